@@ -1,0 +1,32 @@
+// The display profile chosen at start-up and the screen metrics measured from it.
+#pragma once
+
+#include <cstdint>
+
+struct DisplayProfile {
+    int16_t graph_driver;
+    int16_t graph_mode;
+    int16_t pcx_display_type;  // -99: PCX pictures not available on this display
+    int16_t x_scale;           // picture-space x = x_scale * screen x
+    int16_t y_scale;
+    uint8_t color_scheme;      // 0 sixteen colours, 1 monochrome patterns, 2 four colours
+    uint8_t page_flip;         // 1: page 1 holds the solved picture for the peek
+};
+
+struct ScreenMetrics {
+    int16_t max_x;
+    int16_t max_y;
+    int16_t center_x;
+    int16_t center_y;
+    int16_t text_h;
+    int16_t char_w;
+    int16_t color_count;
+    int16_t fg_color;
+    int16_t bg_color;
+};
+
+extern DisplayProfile display_profile;
+extern ScreenMetrics screen_metrics;
+
+// Reads the option letter, starts graphics and measures the screen. Ends the program on failure.
+void init_display(int argc, char** argv);

@@ -1,0 +1,13 @@
+#include "app/game_state.h"
+
+GameSettings game_settings;
+GameFlags game_flags;
+GameCounters game_counters;
+
+const char* const credit_line = "TESSARO PICTURE PUZZLE";
+
+void game_state_reset() {
+    game_settings = GameSettings{};
+    game_flags = GameFlags{};
+    game_counters = GameCounters{};
+}

@@ -1,0 +1,42 @@
+// The game's side of the mouse driver: the interrupt-time event record and the thin operations
+// over the driver functions the game uses.
+#pragma once
+
+#include <cstdint>
+
+struct MouseEvent {
+    volatile uint16_t condition;  // condition bits of the latest event; 0: nothing since cleared
+    volatile uint16_t buttons;
+    volatile int16_t x;  // driver coordinates (x_scale units per screen pixel)
+    volatile int16_t y;
+};
+
+struct MouseStatus {
+    uint16_t driver_present;
+    uint16_t button_count;
+};
+
+struct MouseLimits {
+    int16_t left, top, right, bottom;
+};
+
+extern MouseEvent* mouse_event;
+extern MouseStatus* mouse_status;
+extern bool mouse_installed;
+extern MouseLimits mouse_limits;
+
+constexpr uint16_t button_event_mask = 0xFE;
+constexpr uint16_t menu_event_mask = 0xFF;
+
+MouseStatus* mouse_reset();
+uint16_t mouse_show();
+uint16_t mouse_hide();
+uint16_t mouse_set_position(int16_t x, int16_t y);
+uint16_t mouse_set_x_range(int16_t min, int16_t max);
+uint16_t mouse_set_y_range(int16_t min, int16_t max);
+uint16_t mouse_set_handler(uint16_t mask, void (*handler)(uint16_t, uint16_t, uint16_t, uint16_t));
+void mouse_set_limits(int restore, int16_t left, int16_t top, int16_t right, int16_t bottom);
+void mouse_event_handler(uint16_t condition, uint16_t buttons, uint16_t x, uint16_t y);
+
+// Waits for a key (keyboard mode) or a button event or a key (mouse mode); reads nothing.
+void wait_key_or_click(uint8_t mouse_on);

@@ -1,0 +1,22 @@
+// The one emulated clock that drives every duration: delays, music and the cost of drawing.
+#pragma once
+
+#include <cstdint>
+
+int64_t clock_us();  // emulated microseconds since the PC started
+int64_t clock_ms();
+
+// The calibrated millisecond delay. Emulated time passes; a real host keeps in step with it.
+void delay(unsigned ms);
+
+// Drawing cost: each graphics operation charges a fixed cost plus one per pixel it touches,
+// calibrated to a PC of the period. Nothing is charged with DrawSpeed::fast.
+void clock_charge_draw(long pixels);
+
+// Platform side: let time pass without a delay (a headless host's `wait`, a real host catching
+// up with the wall clock).
+void clock_advance_to(int64_t us);
+// True when no emulated time has passed since the last input poll: the game is in a pure wait loop.
+bool clock_idle_since_last_poll();
+void clock_mark_poll();
+void clock_reset();

@@ -1,0 +1,42 @@
+// DOS files over the picture directory: the directory search as DOS shows it (upper-case 8.3 names,
+// stable short aliases for host names that are not 8.3, directories matching too), case-insensitive
+// matching and opening, and buffered binary reading. Only names that the directory search offers
+// and plain 8.3 names without a path open; nothing outside the picture directory is reachable.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+constexpr uint8_t FA_RDONLY = 0x01;
+constexpr uint8_t FA_HIDDEN = 0x02;
+constexpr uint8_t FA_SYSTEM = 0x04;
+constexpr uint8_t FA_LABEL = 0x08;
+constexpr uint8_t FA_DIREC = 0x10;
+constexpr uint8_t FA_ARCH = 0x20;
+
+struct DosFindData {
+    char name[13];   // "NAME.EXT", upper case
+    uint8_t attrib;  // FA_DIREC for a directory, FA_ARCH for a file
+    uint32_t size;
+    uint32_t search;  // the search this entry belongs to (platform's own)
+    uint32_t index;   // position within it
+};
+
+// `attrib` FA_DIREC includes directories in the search. 0 when an entry was found, -1 when none.
+int dos_find_first(const char* pattern, int attrib, DosFindData* found);
+int dos_find_next(DosFindData* found);
+
+// Splits "NAME.EXT" into the bare name (at most 8 characters) and the extension with its dot.
+void dos_split_name(const char* path, char name[9], char ext[5]);
+
+struct DosFile;
+DosFile* dos_open(const char* name);  // binary reading; nullptr when it does not open
+int dos_getc(DosFile* file);          // next byte, or -1 at the end of the file
+size_t dos_read(void* buffer, size_t count, DosFile* file);
+void dos_close(DosFile* file);
+
+// Platform side: the host directory shown as the current directory. False when it is not a
+// readable directory.
+bool dos_set_directory(const std::string& host_dir);
+const std::string& dos_directory();
