@@ -1,0 +1,29 @@
+// The grid of tiles laid over the picture: slots, piece ids, tile sizes and the six image buffers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+struct Cell {
+    int16_t left, top, right, bottom;  // the slot's rectangle on screen, edges included
+    int16_t home_id;                   // the piece that belongs here (shared by look-alike tiles)
+    int16_t piece_id;                  // the piece shown here now
+    int16_t saved_id;                  // piece_id kept while the peek solves the board in place
+};
+
+struct Board {
+    Cell cells[10][10];  // [column][row]
+    int16_t cols, rows;
+    uint16_t tile_count;
+    int16_t tile_w, tile_h;
+    std::unique_ptr<uint8_t[]> marker_h_image, marker_v_image;
+    std::unique_ptr<uint8_t[]> marker_h_under, marker_v_under;
+    std::unique_ptr<uint8_t[]> tile_buf_a, tile_buf_b;
+};
+
+extern Board board;
+
+void set_board_size(int16_t n);
+void alloc_board_buffers();    // ends the program with "OUT OF MEMORY ERROR" when memory runs out
+void release_board_buffers();
+void board_reset();            // back to the state before start-up (tests)

@@ -1,0 +1,11 @@
+// The desktop host: a real window, the keyboard, the mouse and speaker sound through SDL2.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/desktop_options.h"
+#include "platform/host.h"
+
+// nullptr (with a message in *error) when no window can be opened.
+std::unique_ptr<Host> create_sdl_host(const DesktopOptions& options, std::string* error);

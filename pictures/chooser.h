@@ -1,0 +1,8 @@
+// The picture chooser: the picture files of the current kind, fifteen to a page.
+#pragma once
+
+#include <cstdint>
+
+// 1 when a file was listed and picture_path then opens; 0 otherwise.
+uint8_t choose_picture();
+void chooser_reset();  // remembered selection and list texts back to their start values (tests)
