@@ -122,3 +122,6 @@ void settextjustify(int horiz, int vert);
 void outtextxy(int x, int y, const char* text);
 int textheight(const char* text);
 int textwidth(const char* text);
+
+// Platform side: the adapter back to power-on (text mode, no driver registered, pages cleared).
+void graphics_reset();
