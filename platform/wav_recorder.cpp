@@ -1,0 +1,113 @@
+#include "platform/wav_recorder.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/speaker_wave.h"
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+struct WavRecorder {
+    std::unique_ptr<std::FILE, FileCloser> file;
+    SpeakerWave wave{wav_sample_rate};
+    int64_t samples_written = 0;
+};
+
+std::unique_ptr<WavRecorder> recorder;
+
+constexpr long header_bytes = 44;
+
+void put_u32(std::vector<uint8_t>& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+void put_u16(std::vector<uint8_t>& out, uint16_t value) {
+    out.push_back(static_cast<uint8_t>(value));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+}
+void put_tag(std::vector<uint8_t>& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
+
+std::vector<uint8_t> wav_header(uint32_t data_bytes) {
+    std::vector<uint8_t> h;
+    put_tag(h, "RIFF");
+    put_u32(h, 36 + data_bytes);
+    put_tag(h, "WAVE");
+    put_tag(h, "fmt ");
+    put_u32(h, 16);
+    put_u16(h, 1);  // PCM
+    put_u16(h, 1);  // mono
+    put_u32(h, wav_sample_rate);
+    put_u32(h, wav_sample_rate * 2);
+    put_u16(h, 2);
+    put_u16(h, 16);
+    put_tag(h, "data");
+    put_u32(h, data_bytes);
+    return h;
+}
+
+int64_t sample_at(int64_t t_us) {
+    return (t_us * wav_sample_rate + 500000) / 1000000;
+}
+
+// The signal as it stands, up to (not including) sample `end`.
+void record_until(int64_t end) {
+    std::array<int16_t, 4096> block;
+    std::array<uint8_t, 2 * 4096> bytes;
+    while (recorder->samples_written < end) {
+        const auto n = static_cast<size_t>(
+            std::min<int64_t>(end - recorder->samples_written, static_cast<int64_t>(block.size())));
+        recorder->wave.render(block.data(), n);
+        for (size_t i = 0; i < n; ++i) {
+            const auto sample = static_cast<uint16_t>(block[i]);
+            bytes[2 * i] = static_cast<uint8_t>(sample);
+            bytes[2 * i + 1] = static_cast<uint8_t>(sample >> 8);
+        }
+        std::fwrite(bytes.data(), 1, 2 * n, recorder->file.get());
+        recorder->samples_written += static_cast<int64_t>(n);
+    }
+}
+
+}  // namespace
+
+bool wav_recorder_open(const std::string& path) {
+    wav_recorder_close();
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    if (!file) return false;
+    const std::vector<uint8_t> header = wav_header(0);
+    if (std::fwrite(header.data(), 1, header.size(), file.get()) != header.size()) return false;
+    recorder = std::make_unique<WavRecorder>();
+    recorder->file = std::move(file);
+    return true;
+}
+
+void wav_recorder_close() {
+    if (!recorder) return;
+    record_until(sample_at(clock_us()));
+    // The largest data size a WAV header can state; longer recordings keep their samples.
+    const int64_t data_bytes = std::min<int64_t>(2 * recorder->samples_written, 0xFFFFFFFFll - 36);
+    const std::vector<uint8_t> header = wav_header(static_cast<uint32_t>(data_bytes));
+    if (std::fseek(recorder->file.get(), 0, SEEK_SET) == 0) {
+        std::fwrite(header.data(), 1, header.size(), recorder->file.get());
+    }
+    recorder.reset();
+}
+
+bool wav_recorder_active() {
+    return recorder != nullptr;
+}
+
+void wav_recorder_speaker_changed(int64_t t_us, bool on, uint16_t divisor) {
+    if (!recorder) return;
+    record_until(sample_at(t_us));
+    recorder->wave.set(on, divisor);
+}

@@ -1,0 +1,17 @@
+// Records the speaker to a 16-bit mono PCM WAV file from emulated time 0, every change placed at
+// the sample of its emulated time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+inline constexpr int wav_sample_rate = 44100;
+
+// False (and nothing recorded) when the file cannot be created.
+bool wav_recorder_open(const std::string& path);
+// Records up to the emulated time now and completes the file.
+void wav_recorder_close();
+bool wav_recorder_active();
+
+// Called by the speaker on every change.
+void wav_recorder_speaker_changed(int64_t t_us, bool on, uint16_t divisor);
