@@ -1,4 +1,8 @@
 // Puts the current picture on the screen, whatever its kind.
 #pragma once
 
+// GRF pictures through the renderer; PCX pictures set picture_ready to 1 when shown, 0 when not.
 void show_picture(const char* path);
+
+// True when `path` names a PCX picture (by its extension); every other name is shown as GRF.
+bool is_pcx_path(const char* path);

@@ -1,0 +1,84 @@
+#include "app/game_main.h"
+
+#include <cstdio>
+
+#include "app/display.h"
+#include "app/game_state.h"
+#include "board/board.h"
+#include "board/grading.h"
+#include "board/play_input.h"
+#include "board/scramble.h"
+#include "board/tile_drawing.h"
+#include "input/mouse.h"
+#include "pictures/chooser.h"
+#include "pictures/show_picture.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "ui/main_menu.h"
+#include "ui/status_line.h"
+
+namespace {
+void set_defaults() {
+    game_flags.quit_requested = 0;
+    game_flags.leave_puzzle = 0;
+    game_settings.sound_on = 1;
+    game_settings.picture_source = 1;
+    game_settings.level = 1;
+    set_board_size(4);
+    std::snprintf(game_settings.picture_path, sizeof game_settings.picture_path, "%s", "TESSARO.GRF");
+}
+
+void start_puzzle_counters() {
+    game_flags.selection_pending = 0;
+    game_flags.puzzle_over = 0;
+    game_counters.moves = 0;
+    game_counters.views = 0;
+    game_counters.cursor_col = 0;
+    game_counters.cursor_row = 0;
+}
+
+// A PCX picture that could not be shown leaves the screen as it was; scrambling that would make a
+// puzzle of whatever happens to be there, so the player goes back to picture choice instead.
+bool picture_on_screen() {
+    return !is_pcx_path(game_settings.picture_path) || game_flags.picture_ready != 0;
+}
+
+void play_loop() {
+    while (game_flags.puzzle_over == 0) {
+        if (play_input() == 1) game_flags.leave_puzzle = check_completion();
+        if (game_flags.puzzle_over == 0) wait_with_cursor_blink();
+    }
+}
+
+void play_one_puzzle() {
+    start_puzzle_counters();
+    alloc_board_buffers();
+    show_picture(game_settings.picture_path);
+    if (!picture_on_screen() || start_and_scramble() == 0) {
+        game_flags.leave_puzzle = 1;
+        game_flags.puzzle_over = 1;
+    }
+    play_loop();
+    release_board_buffers();
+}
+
+[[noreturn]] void shut_down() {
+    if (mouse_installed) mouse_reset();
+    closegraph();
+    dos_exit(1);
+}
+}  // namespace
+
+void game_main(int argc, char** argv) {
+    init_display(argc, argv);
+    set_defaults();
+    while (game_flags.quit_requested == 0) {
+        status_message(credit_line);
+        game_flags.picture_ready = choose_picture();
+        main_menu();
+        game_flags.leave_puzzle = game_flags.picture_ready == 0 ? 1 : 0;
+        while (game_flags.quit_requested == 0 && game_flags.leave_puzzle == 0)
+            play_one_puzzle();
+    }
+    shut_down();
+}
