@@ -24,6 +24,21 @@ struct Board {
 extern Board board;
 
 void set_board_size(int16_t n);
-void alloc_board_buffers();    // ends the program with "OUT OF MEMORY ERROR" when memory runs out
+void alloc_board_buffers();  // ends the program with "OUT OF MEMORY ERROR" when memory runs out
 void release_board_buffers();
-void board_reset();            // back to the state before start-up (tests)
+void board_reset();  // back to the state before start-up (tests)
+
+// True when all six image buffers exist (a puzzle is under way).
+bool board_buffers_ready();
+// True when (c, r) is a slot of the current grid.
+bool cell_on_board(int16_t c, int16_t r);
+// Slots in row-major order: index i is column i % cols, row i / cols. slot_count is 0 while the
+// grid does not fit the cell array.
+int slot_count();
+int16_t slot_col(int index);
+int16_t slot_row(int index);
+Cell& board_slot(int index);
+// The slot's rectangle from the tile size: column c, row r.
+void set_cell_rectangle(int16_t c, int16_t r);
+// The `board` trace event: grid, tile size and the row-major home and piece ids.
+void trace_board();

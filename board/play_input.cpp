@@ -1,0 +1,107 @@
+#include "board/play_input.h"
+
+#include "app/game_state.h"
+#include "board/board.h"
+#include "board/peek.h"
+#include "board/tile_drawing.h"
+#include "platform/keyboard.h"
+#include "platform/trace.h"
+#include "sound/chime.h"
+#include "ui/main_menu.h"
+
+namespace {
+struct CursorStep {
+    int dc, dr;
+};
+
+// The keys that move the cursor, by code. An extended key's leading 0 matches nothing and its scan
+// code comes on the next step, so the capital letters of the same codes move the cursor too.
+CursorStep cursor_step_for(int key) {
+    switch (key) {
+        case 71:
+            return {-1, -1};  // Home
+        case 72:
+            return {0, -1};  // Up
+        case 73:
+            return {1, -1};  // PgUp
+        case 75:
+            return {-1, 0};  // Left
+        case 77:
+            return {1, 0};  // Right
+        case 79:
+            return {-1, 1};  // End
+        case 80:
+            return {0, 1};  // Down
+        case 81:
+            return {1, 1};  // PgDn
+        default:
+            return {0, 0};
+    }
+}
+
+// Each axis is limited on its own, so a diagonal step at an edge still moves along the other.
+int16_t step_within(int16_t position, int step, int16_t size) {
+    const int moved = position + step;
+    return moved < 0 || moved >= size ? position : static_cast<int16_t>(moved);
+}
+
+uint8_t keyboard_play_input() {
+    const int key = dos_key_waiting() ? dos_read_key() : 0;
+    switch (key) {
+        case 13:
+        case 32:
+            select_cell();
+            return 1;
+        case 27:
+            main_menu();
+            return 0;
+        case 'V':
+        case 'v':
+            peek_view();
+            return 0;
+        default:
+            break;
+    }
+    const CursorStep step = cursor_step_for(key);
+    game_counters.cursor_col = step_within(game_counters.cursor_col, step.dc, board.cols);
+    game_counters.cursor_row = step_within(game_counters.cursor_row, step.dr, board.rows);
+    return 0;
+}
+
+bool cursor_slot_home() {
+    const int16_t c = game_counters.cursor_col;
+    const int16_t r = game_counters.cursor_row;
+    return cell_on_board(c, r) && board.cells[c][r].piece_id == board.cells[c][r].home_id;
+}
+}  // namespace
+
+uint8_t play_input() {
+    return keyboard_play_input();
+}
+
+// The second selection of the same slot takes back the two counts of the pair when the chime
+// confirms a home piece; check_completion adds the second count afterwards.
+void select_cell() {
+    GameCounters& counters = game_counters;
+    if (game_flags.selection_pending == 0) {
+        game_flags.selection_pending = 1;
+        counters.selected_col = counters.cursor_col;
+        counters.selected_row = counters.cursor_row;
+        draw_selection_mark();
+    } else {
+        game_flags.selection_pending = 0;
+        erase_selection_mark();
+        swap_tiles(0, counters.selected_col, counters.selected_row, counters.cursor_col, counters.cursor_row);
+        if (cursor_slot_home() && game_settings.sound_on == 1) {
+            placement_chime();
+            if (counters.cursor_col == counters.selected_col &&
+                counters.cursor_row == counters.selected_row) {
+                counters.moves = static_cast<int16_t>(counters.moves - 2);
+            }
+        }
+    }
+    TraceEvent("select")
+        .field("col", counters.cursor_col)
+        .field("row", counters.cursor_row)
+        .field("pending", game_flags.selection_pending);
+}

@@ -1,0 +1,98 @@
+#include "board/scramble.h"
+
+#include "app/display.h"
+#include "app/game_state.h"
+#include "board/board.h"
+#include "board/identical_tiles.h"
+#include "board/tile_drawing.h"
+#include "input/mouse.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/random.h"
+#include "ui/status_line.h"
+
+namespace {
+constexpr int esc_key = 27;
+constexpr uint16_t most_swaps = 0xFFFF;
+
+// The title screen's title, shown on page 1 while the solved picture is copied there.
+const char* const page_one_title = " PC    TESSARO    2";
+const char* const start_prompt = "Press any key/button to start";
+
+// 1 to start, 0 when the player cancels with Esc. An extended key reads as its leading 0 and the
+// flush throws its scan code away.
+uint8_t keyboard_start_prompt() {
+    status_message("PRESS ANY KEY TO START, ESC TO CANCEL");
+    const int key = dos_read_key();
+    flush_keys();
+    return key == esc_key ? 0 : 1;
+}
+
+// Dashed lines along the top and left edge of every slot become part of the tiles' images.
+void lay_grid() {
+    for (int16_t r = 0; r < board.rows; ++r) {
+        for (int16_t c = 0; c < board.cols; ++c) {
+            set_cell_rectangle(c, r);
+            if (!cell_on_board(c, r)) continue;
+            const Cell& cell = board.cells[c][r];
+            putimage(cell.left, cell.top, board.marker_h_image.get(), COPY_PUT);
+            putimage(cell.left, cell.top, board.marker_v_image.get(), COPY_PUT);
+        }
+    }
+}
+
+// Page 1 keeps the solved picture for the peek.
+void copy_solved_picture_to_page_one() {
+    setactivepage(1);
+    status_message(page_one_title);
+    for (int16_t r = 0; r < board.rows; ++r) {
+        for (int16_t c = 0; c < board.cols; ++c)
+            swap_tiles(1, c, r, c, r);
+    }
+    setactivepage(1);
+    status_message(start_prompt);
+    setactivepage(0);
+}
+
+bool player_wants_to_stop() {
+    if (game_settings.mouse_on == 1 && mouse_event->condition != 0) return true;
+    return dos_key_waiting() != 0;
+}
+
+// Random swaps, pass after pass, until the player stops it after the minimum. The input that
+// stops it stays for play input.
+void scramble() {
+    const unsigned minimum = 2u * board.tile_count;
+    // The counter stops at its top instead of wrapping, so a long scramble never falls back below
+    // the minimum.
+    uint16_t swaps = 0;
+    bool stop = false;
+    while (!stop) {
+        for (int16_t r = 0; r < board.rows && !stop; ++r) {
+            for (int16_t c = 0; c < board.cols && !stop; ++c) {
+                const auto pr = static_cast<int16_t>(random_next() % board.rows);
+                const auto pc = static_cast<int16_t>(random_next() % board.cols);
+                swap_tiles(0, c, r, pc, pr);
+                if (swaps < most_swaps) ++swaps;
+                if (swaps < minimum) continue;
+                if (swaps == minimum) status_message(start_prompt);
+                stop = player_wants_to_stop();
+            }
+        }
+    }
+}
+}  // namespace
+
+uint8_t start_and_scramble() {
+    if (!board_buffers_ready() || board.rows < 1 || board.cols < 1) return 0;
+    if (keyboard_start_prompt() == 0) return 0;
+    lay_grid();
+    mark_identical_tiles();
+    if (display_profile.page_flip == 1) copy_solved_picture_to_page_one();
+    status_message("Wait, Scrambling ...");
+    if (game_settings.mouse_on == 1) mouse_event->condition = 0;
+    scramble();
+    trace_board();
+    status_message(game_settings.picture_path);
+    return 1;
+}
