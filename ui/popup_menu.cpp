@@ -1,0 +1,170 @@
+#include "ui/popup_menu.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/display.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/trace.h"
+#include "ui/status_line.h"
+
+namespace {
+constexpr int margin = 6;
+constexpr int row_pitch = 10;
+constexpr int min_width_chars = 8;
+constexpr int max_items = 127;  // the caller's selection is a signed byte
+
+constexpr int key_enter = 13;
+constexpr int key_escape = 27;
+constexpr int key_space = 32;
+constexpr int key_up = 72;
+constexpr int key_down = 80;
+
+using ImageBuffer = std::unique_ptr<uint8_t[]>;
+
+ImageBuffer obtain_image(int left, int top, int right, int bottom) {
+    return ImageBuffer(new (std::nothrow) uint8_t[imagesize(left, top, right, bottom)]);
+}
+
+struct HighlightBar {
+    int left, right;  // the bar of item i spans rows top_of(i) .. top_of(i) + 8
+    int first_top;
+    int top_of(int item) const { return first_top + row_pitch * item; }
+};
+
+HighlightBar highlight_bar(const MenuLayout& box) {
+    return HighlightBar{box.text_x, box.text_x + 8 * box.width_chars + 2, box.text_y};
+}
+
+void draw_box(const MenuLayout& box, int text_color, int fill_color) {
+    setcolor(text_color);
+    setfillstyle(SOLID_FILL, fill_color);
+    bar(box.left, box.top, box.right, box.bottom);
+    rectangle(box.left, box.top, box.right, box.bottom);
+    rectangle(box.left + 2, box.top + 2, box.right - 2, box.bottom - 2);
+}
+
+// Texts are cut to the box width, so no item can be drawn outside the area the save-under restores.
+std::vector<std::string> drawn_texts(const char* const* items, int count, int width_chars) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i) {
+        const char* text = items[i] != nullptr ? items[i] : "";
+        texts.emplace_back(text, std::min(std::strlen(text), static_cast<size_t>(width_chars)));
+    }
+    return texts;
+}
+
+void draw_items(const MenuLayout& box, const std::vector<std::string>& texts) {
+    int x = box.text_x;
+    int y = box.text_y;
+    for (const std::string& text : texts)
+        draw_text_line(LEFT_TEXT, &x, &y, "%s", text.c_str());
+}
+
+void invert_row(const HighlightBar& bar_area, int item, uint8_t* row_image) {
+    const int top = bar_area.top_of(item);
+    getimage(bar_area.left, top, bar_area.right, top + 8, row_image);
+    putimage(bar_area.left, top, row_image, NOT_PUT);
+}
+
+void restore_row(const HighlightBar& bar_area, int item, const uint8_t* row_image) {
+    putimage(bar_area.left, bar_area.top_of(item), row_image, COPY_PUT);
+}
+
+int read_keyboard_code() {
+    while (dos_key_waiting() == 0) {
+    }
+    return dos_read_key();
+}
+
+int8_t wrapped(int value, int count) {
+    if (value < 0) return static_cast<int8_t>(count - 1);
+    if (value >= count) return 0;
+    return static_cast<int8_t>(value);
+}
+
+bool ends_menu(int code) {
+    return code == key_enter || code == key_space || code == key_escape;
+}
+
+void trace_highlight(const std::vector<std::string>& texts, int selection) {
+    TraceEvent("menu").field("items", texts).field("selection", selection);
+}
+
+uint8_t menu_result(uint8_t result) {
+    TraceEvent("menu_result").field("result", result);
+    return result;
+}
+}  // namespace
+
+MenuLayout menu_layout(int first_len, int count) {
+    const int width_chars = std::max(first_len, min_width_chars);
+    const int half_width = 4 * width_chars + margin;
+    MenuLayout box{};
+    box.width_chars = width_chars;
+    box.left = screen_metrics.center_x - half_width;
+    box.right = screen_metrics.center_x + half_width + 2;
+    box.top = screen_metrics.center_y - 5 * count - 13;
+    box.bottom = screen_metrics.center_y + 5 * count - 5;
+    box.text_x = box.left + margin;
+    box.text_y = box.top + margin;
+    return box;
+}
+
+uint8_t popup_menu(const char* const* items, int8_t* selection, int count, int text_color, int fill_color,
+                   uint8_t use_mouse) {
+    if (items == nullptr || selection == nullptr || count < 1 || count > max_items) return menu_result(255);
+    const int entry_color = getcolor();
+    FillSettings entry_fill;
+    getfillsettings(&entry_fill);
+
+    const int first_len = items[0] != nullptr ? static_cast<int>(std::strlen(items[0])) : 0;
+    const MenuLayout box = menu_layout(first_len, count);
+    const HighlightBar bar_area = highlight_bar(box);
+
+    ImageBuffer save_under = obtain_image(box.left, box.top, box.right, box.bottom);
+    ImageBuffer row_image = save_under ? obtain_image(bar_area.left, 0, bar_area.right, 8) : nullptr;
+    if (!save_under || !row_image) {
+        save_under.reset();
+        status_message("OUT OF MEMORY FOR MENU", 1, use_mouse, 100);
+        return menu_result(255);
+    }
+    getimage(box.left, box.top, box.right, box.bottom, save_under.get());
+
+    draw_box(box, text_color, fill_color);
+    const int8_t entry_selection = *selection;
+    if (*selection < 0 || *selection >= count) *selection = 0;
+    const std::vector<std::string> texts = drawn_texts(items, count, box.width_chars);
+    draw_items(box, texts);
+
+    int row = *selection;
+    int traced_row = -1;
+    int code = 0;
+    do {
+        invert_row(bar_area, row, row_image.get());
+        if (row != traced_row) trace_highlight(texts, row);
+        traced_row = row;
+        code = read_keyboard_code();
+        int moved = *selection;
+        if (code == key_up) --moved;
+        if (code == key_down) ++moved;
+        *selection = wrapped(moved, count);
+        restore_row(bar_area, row, row_image.get());
+        row = *selection;
+    } while (!ends_menu(code));
+
+    putimage(box.left, box.top, save_under.get(), COPY_PUT);
+    setcolor(entry_color);
+    setfillstyle(entry_fill.pattern, entry_fill.color);
+    settextjustify(CENTER_TEXT, TOP_TEXT);
+    if (code == key_escape) {
+        *selection = entry_selection;
+        return menu_result(255);
+    }
+    return menu_result(static_cast<uint8_t>(*selection));
+}
