@@ -1,0 +1,168 @@
+#include "regions.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr int kW = Canvas::kWidth;
+constexpr int kH = Canvas::kHeight;
+constexpr int kTinyRegion = 24;  // fewer pixels than this cannot be seen once halved
+
+// 4-connected labels of the cells where open[i] is true; -1 elsewhere. Returns the label count.
+int label(const std::vector<bool>& open, int w, int h, std::vector<int>& labels) {
+    labels.assign(open.size(), -1);
+    int next = 0;
+    std::vector<int> stack;
+    for (int start = 0; start < w * h; ++start) {
+        if (!open[start] || labels[start] >= 0) continue;
+        labels[start] = next;
+        stack.push_back(start);
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            const int x = i % w, y = i / w;
+            const std::array<int, 4> around{x > 0 ? i - 1 : -1, x + 1 < w ? i + 1 : -1, y > 0 ? i - w : -1,
+                                            y + 1 < h ? i + w : -1};
+            for (int j : around) {
+                if (j >= 0 && open[j] && labels[j] < 0) labels[j] = next, stack.push_back(j);
+            }
+        }
+        ++next;
+    }
+    return next;
+}
+
+std::vector<bool> paper_of(const Canvas& canvas) {
+    std::vector<bool> open(canvas.pixels.size());
+    for (size_t i = 0; i < open.size(); ++i)
+        open[i] = !(canvas.pixels[i] == kInk);
+    return open;
+}
+
+uint8_t nearest_level(uint8_t v) {
+    return static_cast<uint8_t>((v + 42) / 85 * 85);
+}
+
+void frame_and_snap(Canvas& canvas) {
+    for (Rgb& p : canvas.pixels)
+        p = {nearest_level(p.r), nearest_level(p.g), nearest_level(p.b)};
+    for (int x = 0; x < kW; ++x)
+        for (int y : {0, 1, kH - 2, kH - 1})
+            canvas.set(x, y, kInk);
+    for (int y = 0; y < kH; ++y)
+        for (int x : {0, 1, kW - 2, kW - 1})
+            canvas.set(x, y, kInk);
+}
+
+// One colour per region (its most common), and tiny regions become outline.
+void flatten(Canvas& canvas) {
+    std::vector<int> labels;
+    const int count = label(paper_of(canvas), kW, kH, labels);
+    std::vector<std::map<uint32_t, int>> votes(count);
+    std::vector<int> size(count);
+    auto key = [](Rgb c) { return static_cast<uint32_t>(c.r << 16 | c.g << 8 | c.b); };
+    for (size_t i = 0; i < labels.size(); ++i)
+        if (labels[i] >= 0) ++votes[labels[i]][key(canvas.pixels[i])], ++size[labels[i]];
+    std::vector<Rgb> chosen(count);
+    for (int r = 0; r < count; ++r) {
+        auto best = std::max_element(votes[r].begin(), votes[r].end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+        const uint32_t k = best->first;
+        chosen[r] = size[r] < kTinyRegion ? kInk
+                                          : Rgb{static_cast<uint8_t>(k >> 16), static_cast<uint8_t>(k >> 8),
+                                                static_cast<uint8_t>(k)};
+    }
+    for (size_t i = 0; i < labels.size(); ++i)
+        if (labels[i] >= 0) canvas.pixels[i] = chosen[labels[i]];
+}
+
+// Halving keeps a screen pixel paper only when all its source pixels are paper. A region must then
+// stay one piece: any further piece would get no seed and stay blank. Returns the pixels blackened.
+int settle_halving(Canvas& canvas, int sx, int sy) {
+    std::vector<int> regions;
+    const int region_count = label(paper_of(canvas), kW, kH, regions);
+    const int w = kW / sx, h = kH / sy;
+    std::vector<bool> open(static_cast<size_t>(w * h));
+    std::vector<int> owner(open.size(), -1);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int r = regions[static_cast<size_t>(y * sy * kW + x * sx)];
+            for (int dy = 0; dy < sy; ++dy)
+                for (int dx = 0; dx < sx; ++dx)
+                    if (regions[static_cast<size_t>((y * sy + dy) * kW + x * sx + dx)] < 0) r = -1;
+            open[static_cast<size_t>(y * w + x)] = r >= 0;
+            owner[static_cast<size_t>(y * w + x)] = r;
+        }
+    }
+    std::vector<int> pieces;
+    const int piece_count = label(open, w, h, pieces);
+    std::vector<int> piece_size(piece_count), piece_region(piece_count);
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (pieces[i] >= 0) ++piece_size[pieces[i]], piece_region[pieces[i]] = owner[i];
+    std::vector<int> keep(region_count, -1);
+    for (int p = 0; p < piece_count; ++p) {
+        int& k = keep[piece_region[p]];
+        if (k < 0 || piece_size[p] > piece_size[k]) k = p;
+    }
+    int blackened = 0;
+    // Regions with no piece at all vanish: they become outline entirely.
+    for (size_t i = 0; i < regions.size(); ++i) {
+        if (regions[i] >= 0 && keep[regions[i]] < 0) canvas.pixels[i] = kInk, ++blackened;
+    }
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int p = pieces[static_cast<size_t>(y * w + x)];
+            if (p < 0 || keep[piece_region[p]] == p) continue;
+            for (int dy = 0; dy < sy; ++dy)
+                for (int dx = 0; dx < sx; ++dx)
+                    canvas.set(x * sx + dx, y * sy + dy, kInk), ++blackened;
+        }
+    }
+    return blackened;
+}
+
+bool tiles_alike(const Canvas& canvas, int c1, int r1, int c2, int r2) {
+    constexpr int tw = 71, th = 36;
+    for (int dy = 1; dy < th; ++dy)
+        for (int dx = 1; dx < tw; ++dx)
+            if (!(canvas.at(c1 * tw + dx, r1 * th + dy) == canvas.at(c2 * tw + dx, r2 * th + dy)))
+                return false;
+    return true;
+}
+
+}  // namespace
+
+RegionReport settle_regions(Canvas& canvas) {
+    RegionReport report;
+    frame_and_snap(canvas);
+    flatten(canvas);
+    for (int pass = 0; pass < 6; ++pass) {
+        int changed = 0;
+        for (auto [sx, sy] : {std::pair{2, 2}, std::pair{1, 2}, std::pair{2, 1}})
+            changed += settle_halving(canvas, sx, sy);
+        flatten(canvas);
+        report.blackened += changed;
+        if (changed == 0) break;
+    }
+    std::vector<int> labels;
+    report.regions = label(paper_of(canvas), kW, kH, labels);
+    std::map<uint32_t, int> colours;
+    for (const Rgb& p : canvas.pixels)
+        if (!(p == kInk)) ++colours[static_cast<uint32_t>(p.r << 16 | p.g << 8 | p.b)];
+    report.colours = static_cast<int>(colours.size());
+    for (const auto& [c, n] : colours)
+        report.largest_colour = std::max(report.largest_colour, n);
+    for (int a = 0; a < 81; ++a)
+        for (int b = a + 1; b < 81; ++b)
+            if (tiles_alike(canvas, a % 9, a / 9, b % 9, b / 9)) ++report.identical_tiles;
+    return report;
+}
+
+std::string describe(const RegionReport& r) {
+    return std::to_string(r.regions) + " regions, " + std::to_string(r.colours) + " colours (largest " +
+           std::to_string(r.largest_colour * 100 / (kW * kH)) + "%), " + std::to_string(r.blackened) +
+           " pixels blackened, " + std::to_string(r.identical_tiles) + " look-alike tile pairs";
+}

@@ -1,0 +1,112 @@
+#include "scenery.h"
+
+#include "draw.h"
+
+void blob(Canvas& canvas, const std::vector<Disc>& discs, Rgb colour) {
+    for (const Disc& d : discs)
+        stroke(canvas, circle(d.x, d.y, d.r), true, kOutline);
+    for (const Disc& d : discs)
+        fill(canvas, {circle(d.x, d.y, d.r - kOutline / 2)}, colour);
+}
+
+void cloud(Canvas& canvas, Dice& dice, double x, double y, double w, Rgb colour) {
+    std::vector<Disc> discs;
+    const int n = 3 + static_cast<int>(w / 40);
+    for (int i = 0; i < n; ++i) {
+        const double t = (i + 0.5) / n - 0.5;
+        const double r = w / n * dice.range(0.8, 1.2) * (1.0 - t * t * 1.2);
+        discs.push_back({x + t * w * 0.85, y - r * 0.35 * dice.range(0.6, 1.4), r});
+    }
+    blob(canvas, discs, colour);
+    line(canvas, arc(x - w * 0.1, y + w * 0.02, w * 0.18, w * 0.06, 20, 160));
+}
+
+void bird(Canvas& canvas, double x, double y, double s) {
+    line(canvas, arc(x - s / 4, y + s / 4, s / 4, s / 4, 200, 340));
+    line(canvas, arc(x + s / 4, y + s / 4, s / 4, s / 4, 200, 340));
+}
+
+void grass_tuft(Canvas& canvas, Dice& dice, double x, double y, double h) {
+    for (int i = -1; i <= 1; ++i) {
+        const double lean = i * h * 0.4 + dice.range(-2, 2);
+        line(canvas, bezier({x + i * 2, y}, {x + i * 2, y - h * 0.5}, {x + lean, y - h * 0.8},
+                            {x + lean * 1.3, y - h}));
+    }
+}
+
+void waves(Canvas& canvas, double x0, double x1, double y, double step, double depth) {
+    for (double x = x0; x + step <= x1 + 0.1; x += step)
+        line(canvas, arc(x + step / 2, y + depth, step / 2, depth, 200, 340));
+}
+
+Path curve_shape(const std::vector<std::vector<Pt>>& curves) {
+    Path p;
+    for (const auto& c : curves)
+        p = joined(p, bezier(c[0], c[1], c[2], c[3]));
+    if (p.size() > 1 && p.front().x == p.back().x && p.front().y == p.back().y) p.pop_back();
+    return p;
+}
+
+void star_shape(Canvas& canvas, double x, double y, double r, Rgb colour) {
+    shape(canvas, star(x, y, r, r * 0.45, 5, -90), colour, kDetail);
+}
+
+std::vector<Path> letter(char c, double x, double y, double unit) {
+    auto scaled = [&](std::vector<Pt> pts) {
+        for (Pt& p : pts)
+            p = {x + p.x * unit, y + p.y * unit};
+        return pts;
+    };
+    switch (c) {
+        case 'T':
+            return {
+                scaled({{0, 0}, {5, 0}, {5, 1.5}, {3.25, 1.5}, {3.25, 7}, {1.75, 7}, {1.75, 1.5}, {0, 1.5}})};
+        case 'E':
+            return {scaled({{0, 0},
+                            {5, 0},
+                            {5, 1.5},
+                            {1.6, 1.5},
+                            {1.6, 2.75},
+                            {4, 2.75},
+                            {4, 4.25},
+                            {1.6, 4.25},
+                            {1.6, 5.5},
+                            {5, 5.5},
+                            {5, 7},
+                            {0, 7}})};
+        case 'S':
+            return {scaled({{0, 0},
+                            {5, 0},
+                            {5, 1.5},
+                            {1.6, 1.5},
+                            {1.6, 2.75},
+                            {5, 2.75},
+                            {5, 7},
+                            {0, 7},
+                            {0, 5.5},
+                            {3.4, 5.5},
+                            {3.4, 4.25},
+                            {0, 4.25}})};
+        case 'A':
+            return {scaled({{0, 7}, {1.6, 0}, {3.4, 0}, {5, 7}, {3.5, 7}, {3.2, 5.4}, {1.8, 5.4}, {1.5, 7}}),
+                    scaled({{2.0, 4.0}, {3.0, 4.0}, {2.6, 1.6}, {2.4, 1.6}})};
+        case 'R':
+            return {scaled({{0, 0},
+                            {3.8, 0},
+                            {5, 1.2},
+                            {5, 3},
+                            {4, 3.9},
+                            {5, 7},
+                            {3.4, 7},
+                            {2.6, 4.3},
+                            {1.6, 4.3},
+                            {1.6, 7},
+                            {0, 7}}),
+                    scaled({{1.6, 1.4}, {3.2, 1.4}, {3.5, 1.7}, {3.5, 2.6}, {3.2, 2.9}, {1.6, 2.9}})};
+        case 'O':
+            return {ellipse(x + 2.5 * unit, y + 3.5 * unit, 2.5 * unit, 3.5 * unit),
+                    ellipse(x + 2.5 * unit, y + 3.5 * unit, 0.95 * unit, 2.0 * unit)};
+        default:
+            return {};
+    }
+}
