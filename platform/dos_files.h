@@ -40,3 +40,5 @@ void dos_close(DosFile* file);
 // readable directory.
 bool dos_set_directory(const std::string& host_dir);
 const std::string& dos_directory();
+// Closes every open file and forgets every search; the directory stays.
+void dos_files_reset();

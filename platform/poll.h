@@ -3,5 +3,13 @@
 #pragma once
 
 // The idle call of a loop that waits on the mouse record without looking at keys. Delivers at most
-// one pending mouse event to the driver (which calls the installed handler).
+// one pending mouse event to the driver (which calls the installed handler); with none pending it
+// asks the host, even when keys are waiting, since this loop does not read them.
 void dos_idle();
+
+// Platform side: one input poll, as the keyboard services make it. When the key buffer is empty and
+// no mouse event is pending, the host is asked for input; without a host the input has run out
+// (ScriptExhausted). Then at most one pending mouse event reaches the driver.
+void input_poll();
+// Forget pending mouse events.
+void poll_reset();

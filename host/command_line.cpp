@@ -1,0 +1,156 @@
+#include "host/command_line.h"
+
+#include <charconv>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+constexpr int max_scale = 16;
+
+template <typename T>
+bool parse_number(const std::string& text, T min, T max, T* out) {
+    T value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < min || value > max) {
+        return false;
+    }
+    *out = value;
+    return true;
+}
+
+bool fail(std::string* error, const std::string& why) {
+    *error = why;
+    return false;
+}
+
+// A printer destination: "lp", or a file that can be a file (not a directory, not empty).
+bool valid_printer_destination(const std::string& dest) {
+    if (dest.empty()) return false;
+    if (dest == "lp") return true;
+    std::error_code ec;
+    return !std::filesystem::is_directory(dest, ec);
+}
+
+bool takes_value(std::string_view name) {
+    return name == "--dir" || name == "--machine" || name == "--seed" || name == "--speed" ||
+           name == "--script" || name == "--trace" || name == "--wav" || name == "--lpt1" ||
+           name == "--lpt2" || name == "--scale";
+}
+
+bool apply_value(const std::string& name, const std::string& value, CommandLine* out, std::string* error) {
+    if (name == "--dir") {
+        if (value.empty()) return fail(error, "--dir needs a directory");
+        out->dir = value;
+    } else if (name == "--machine") {
+        if (!machine_from_name(value, &out->machine.machine)) {
+            return fail(error, "unknown machine \"" + value +
+                                   "\" (vga, ega, ega64, egamono, cga, mcga, herc, att, "
+                                   "none, 8514)");
+        }
+    } else if (name == "--seed") {
+        if (!parse_number<uint32_t>(value, 0, UINT32_MAX, &out->machine.seed)) {
+            return fail(error, "--seed takes a whole number from 0 to 4294967295");
+        }
+        out->machine.has_seed = true;
+    } else if (name == "--speed") {
+        if (value == "original")
+            out->machine.speed = DrawSpeed::original;
+        else if (value == "fast")
+            out->machine.speed = DrawSpeed::fast;
+        else
+            return fail(error, "--speed is original or fast");
+    } else if (name == "--script") {
+        if (value.empty()) return fail(error, "--script needs a file or -");
+        out->script = value;
+    } else if (name == "--trace") {
+        if (value.empty()) return fail(error, "--trace needs a file or -");
+        out->trace = value;
+    } else if (name == "--wav") {
+        if (value.empty() || value == "-") return fail(error, "--wav needs a file");
+        out->wav = value;
+    } else if (name == "--lpt1" || name == "--lpt2") {
+        if (!valid_printer_destination(value)) return fail(error, name + " takes lp or a file path");
+        out->lpt[name == "--lpt1" ? 0 : 1] = value;
+    } else if (name == "--scale") {
+        if (!parse_number(value, 1, max_scale, &out->desktop.scale)) {
+            return fail(error, "--scale takes a whole number from 1 to 16");
+        }
+    }
+    return true;
+}
+
+bool apply_flag(const std::string& name, CommandLine* out) {
+    if (name == "--no-mouse")
+        out->machine.mouse_driver = false;
+    else if (name == "--headless")
+        out->headless = true;
+    else if (name == "--fullscreen")
+        out->desktop.fullscreen = true;
+    else if (name == "--integer-scaling")
+        out->desktop.integer_scaling = true;
+    else if (name == "--no-aspect")
+        out->desktop.no_aspect = true;
+    else if (name == "--help")
+        out->help = true;
+    else if (name == "--version")
+        out->version = true;
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
+bool parse_command_line(int argc, const char* const* argv, CommandLine* out, std::string* error) {
+    *out = CommandLine{};
+    bool options_ended = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (options_ended || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            out->game_args.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            options_ended = true;
+            continue;
+        }
+        const size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        if (takes_value(name)) {
+            std::string value;
+            if (equals != std::string::npos) {
+                value = arg.substr(equals + 1);
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                return fail(error, name + " needs a value");
+            }
+            if (!apply_value(name, value, out, error)) return false;
+        } else if (equals != std::string::npos || !apply_flag(name, out)) {
+            return fail(error, equals != std::string::npos && apply_flag(name, out)
+                                   ? name + " takes no value"
+                                   : "unknown option \"" + arg + "\"");
+        }
+    }
+    if (!out->script.empty() && !out->headless) return fail(error, "--script needs --headless");
+    return true;
+}
+
+const char* usage_text() {
+    return "usage: tessaro [options] [LETTER]\n"
+           "  --dir DIR              picture directory (default: the current directory if it holds\n"
+           "                         picture files, else the bundled pictures)\n"
+           "  --machine NAME         vga (default), ega, ega64, egamono, cga, mcga, herc, att, none, 8514\n"
+           "  --no-mouse             no mouse driver\n"
+           "  --seed N               fixed random seed\n"
+           "  --speed original|fast  drawing-speed emulation (default original)\n"
+           "  --headless             no window and no audio device; virtual clock\n"
+           "  --script FILE|-        input script (headless); - reads standard input line by line\n"
+           "  --trace FILE|-         game events as JSON lines\n"
+           "  --wav FILE             record the speaker to a WAV file\n"
+           "  --lpt1 DEST, --lpt2 DEST  printer port output: a file, or lp for the print queue\n"
+           "  --fullscreen, --scale N, --integer-scaling, --no-aspect   window options\n"
+           "  --help, --version\n";
+}

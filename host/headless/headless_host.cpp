@@ -1,0 +1,96 @@
+#include "host/headless/headless_host.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/png_write.h"
+#include "platform/trace.h"
+#include "platform/video.h"
+
+HeadlessHost::HeadlessHost(std::unique_ptr<std::istream> script, bool interactive)
+    : script_(std::move(script)), interactive_(interactive) {}
+
+std::unique_ptr<HeadlessHost> HeadlessHost::from_text(const std::string& text) {
+    return std::make_unique<HeadlessHost>(std::make_unique<std::istringstream>(text), false);
+}
+
+ScriptCommand HeadlessHost::next_command() {
+    for (;;) {
+        if (interactive_) TraceEvent("poll");
+        std::string line;
+        if (!std::getline(*script_, line)) throw ScriptExhausted{};
+        ++line_number_;
+        ScriptCommand command;
+        std::string error;
+        if (!parse_script_line(line, &command, &error)) {
+            throw ScriptError("script line " + std::to_string(line_number_) + ": " + error + ": \"" + line +
+                              "\"");
+        }
+        if (command.kind != ScriptCommand::Kind::nothing) return command;
+    }
+}
+
+void HeadlessHost::poll(std::vector<HostEvent>& out, bool idle) {
+    if (waiting_) {
+        if (clock_us() < wait_until_us_) {
+            // A pure wait loop would never get there by itself: jump. A busy game runs on.
+            if (idle) clock_advance_to(wait_until_us_);
+            return;
+        }
+        waiting_ = false;
+    }
+    run(next_command(), out);
+}
+
+void HeadlessHost::run(const ScriptCommand& command, std::vector<HostEvent>& out) {
+    HostEvent mouse;
+    if (command.has_position) {
+        pointer_x_ = command.x;
+        pointer_y_ = command.y;
+    }
+    mouse.x = pointer_x_;
+    mouse.y = pointer_y_;
+    mouse.button = command.button;
+    switch (command.kind) {
+        case ScriptCommand::Kind::keys:
+            out.insert(out.end(), command.keys.begin(), command.keys.end());
+            break;
+        case ScriptCommand::Kind::mouse:
+            mouse.kind = HostEvent::Kind::mouse_move;
+            out.push_back(mouse);
+            break;
+        case ScriptCommand::Kind::press:
+        case ScriptCommand::Kind::release:
+        case ScriptCommand::Kind::click:
+            mouse.kind = HostEvent::Kind::mouse_button;
+            mouse.down = command.kind != ScriptCommand::Kind::release;
+            out.push_back(mouse);
+            if (command.kind == ScriptCommand::Kind::click) {
+                mouse.down = false;
+                out.push_back(mouse);
+            }
+            break;
+        case ScriptCommand::Kind::wait:
+            waiting_ = true;
+            wait_until_us_ = clock_us() + command.wait_ms * 1000;
+            break;
+        case ScriptCommand::Kind::shot: {
+            std::string error;
+            if (!png_write_frame(command.path, video_visible_frame(), &error)) {
+                std::fprintf(stderr, "tessaro: script line %ld: %s\n", line_number_, error.c_str());
+            }
+            break;
+        }
+        case ScriptCommand::Kind::quit: {
+            HostEvent quit;
+            quit.kind = HostEvent::Kind::quit;
+            out.push_back(quit);
+            break;
+        }
+        case ScriptCommand::Kind::pass:
+        case ScriptCommand::Kind::nothing:
+            break;
+    }
+}

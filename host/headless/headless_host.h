@@ -1,0 +1,38 @@
+// The headless host: no window and no sound; input comes from a script, one line per input poll,
+// and the emulated clock jumps straight to the next event instead of sleeping.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/headless/script_command.h"
+#include "platform/host.h"
+
+class HeadlessHost : public Host {
+  public:
+    // Lines come from `script`. `interactive`: before each line the trace event "poll" is written,
+    // so that a driver program can answer line by line.
+    HeadlessHost(std::unique_ptr<std::istream> script, bool interactive);
+
+    // A host whose script is `text` (unit tests).
+    static std::unique_ptr<HeadlessHost> from_text(const std::string& text);
+
+    void poll(std::vector<HostEvent>& out, bool idle) override;
+    void time_passed() override {}
+    void speaker_changed(int64_t, bool, uint16_t) override {}
+
+  private:
+    // The next command that takes a poll; throws ScriptExhausted at the end, ScriptError on a bad line.
+    ScriptCommand next_command();
+    void run(const ScriptCommand& command, std::vector<HostEvent>& out);
+
+    std::unique_ptr<std::istream> script_;
+    bool interactive_;
+    long line_number_ = 0;
+    bool waiting_ = false;
+    int64_t wait_until_us_ = 0;
+    int pointer_x_ = 0, pointer_y_ = 0;
+};

@@ -1,0 +1,177 @@
+// tessaro: brings up the emulated PC from the command line, gives it a host and runs the game.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/game_main.h"
+#include "host/command_line.h"
+#include "host/headless/headless_host.h"
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/graphics.h"
+#include "platform/host.h"
+#include "platform/machine.h"
+#include "platform/mouse_driver.h"
+#include "platform/printer_ports.h"
+#include "platform/trace.h"
+#include "platform/wav_recorder.h"
+#ifdef TESSARO_HAVE_SDL
+#include "host/sdl/sdl_host.h"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int status_usage = 2;
+constexpr int status_script_ran_out = 3;
+
+struct StartupError {
+    std::string message;
+};
+
+bool holds_pictures(const fs::path& dir) {
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) return false;
+    for (const fs::directory_entry& entry : it) {
+        std::string ext = entry.path().extension().string();
+        for (char& c : ext) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        }
+        if ((ext == ".GRF" || ext == ".PCX") && entry.is_regular_file(ec)) return true;
+    }
+    return false;
+}
+
+fs::path executable_dir(const char* argv0) {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(argv0, ec);
+    return exe.parent_path();
+}
+
+// The current directory when it holds pictures; else the bundled ones, looked for beside the
+// executable first so that a moved build or an installed copy finds its own.
+std::string default_picture_dir(const char* argv0) {
+    if (holds_pictures(".")) return ".";
+    const fs::path exe_dir = executable_dir(argv0);
+    const fs::path candidates[] = {exe_dir / "../../data/pictures", exe_dir / "../share/tessaro/pictures",
+                                   TESSARO_BUNDLED_PICTURES};
+    for (const fs::path& dir : candidates) {
+        if (holds_pictures(dir)) return dir.lexically_normal().string();
+    }
+    return ".";
+}
+
+std::unique_ptr<Host> make_headless_host(const CommandLine& cl) {
+    if (cl.script == "-") {
+        return std::make_unique<HeadlessHost>(std::make_unique<std::istream>(std::cin.rdbuf()), true);
+    }
+    if (cl.script.empty())
+        return std::make_unique<HeadlessHost>(std::make_unique<std::istringstream>(), false);
+    auto file = std::make_unique<std::ifstream>(cl.script);
+    if (!*file) throw StartupError{"cannot read the script \"" + cl.script + "\""};
+    return std::make_unique<HeadlessHost>(std::move(file), false);
+}
+
+std::unique_ptr<Host> make_host(const CommandLine& cl) {
+    if (cl.headless) return make_headless_host(cl);
+#ifdef TESSARO_HAVE_SDL
+    std::string error;
+    std::unique_ptr<Host> host = create_sdl_host(cl.desktop, &error);
+    if (!host) throw StartupError{"cannot open a window: " + error};
+    return host;
+#else
+    throw StartupError{"this build has no desktop host; use --headless"};
+#endif
+}
+
+// The game's way out when the window closes: as EXIT TO DOS leaves.
+int quit_as_exit_to_dos() {
+    if (mouse_handler_installed()) {
+        MouseRegs regs;
+        regs.ax = 0;
+        int33(regs);
+    }
+    closegraph();
+    return 1;
+}
+
+int run_game(const CommandLine& cl) {
+    std::vector<std::string> args = {"TESSARO"};
+    args.insert(args.end(), cl.game_args.begin(), cl.game_args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    try {
+        game_main(static_cast<int>(args.size()), argv.data());
+        return 1;
+    } catch (const ProgramExit& exit) {
+        return exit.status;
+    } catch (const HostQuit&) {
+        return quit_as_exit_to_dos();
+    } catch (const ScriptExhausted&) {
+        std::fprintf(stderr, "tessaro: the script ran out while the game waited for input\n");
+        return status_script_ran_out;
+    } catch (const ScriptError& error) {
+        std::fprintf(stderr, "tessaro: %s\n", error.what());
+        return status_usage;
+    }
+}
+
+void start_up(const CommandLine& cl, const char* argv0) {
+    const std::string dir = cl.dir.empty() ? default_picture_dir(argv0) : cl.dir;
+    if (!dos_set_directory(dir)) throw StartupError{"the picture directory \"" + dir + "\" cannot be read"};
+    machine_options = cl.machine;
+    printer_destination[0] = cl.lpt[0];
+    printer_destination[1] = cl.lpt[1];
+    if (!trace_open(cl.trace)) throw StartupError{"cannot write the trace \"" + cl.trace + "\""};
+    if (!cl.wav.empty() && !wav_recorder_open(cl.wav)) {
+        throw StartupError{"cannot write the recording \"" + cl.wav + "\""};
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine cl;
+    std::string error;
+    if (!parse_command_line(argc, argv, &cl, &error)) {
+        std::fprintf(stderr, "tessaro: %s\n%s", error.c_str(), usage_text());
+        return status_usage;
+    }
+    if (cl.help) {
+        std::fputs(usage_text(), stdout);
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("tessaro %s\n", TESSARO_VERSION);
+        return 0;
+    }
+    int status = status_usage;
+    try {
+        start_up(cl, argv[0]);
+        std::unique_ptr<Host> host = make_host(cl);
+        host_install(host.get());
+        status = run_game(cl);
+        host_install(nullptr);
+    } catch (const StartupError& failure) {
+        std::fprintf(stderr, "tessaro: %s\n", failure.message.c_str());
+        status = status_usage;
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "tessaro: %s\n", failure.what());
+        status = status_usage;
+    }
+    if (wav_recorder_active()) wav_recorder_close();
+    TraceEvent("exit").field("status", static_cast<long>(status));
+    trace_close();
+    return status;
+}

@@ -1,0 +1,68 @@
+#include "platform/clock.h"
+
+#include "platform/host.h"
+#include "platform/machine.h"
+
+namespace {
+
+// Drawing costs of a PC of the period. A 4 x 4 board's minimum scramble is 32 swaps of two getimage
+// and two putimage calls on 160 x 84 pixels: 128 calls and about 1.72 million pixels, so about 0.95 s.
+// A GRF picture's outline is tens of thousands of putpixel calls and its fills cover the 640 x 339
+// drawing area about once: 30,000 to 50,000 calls give 1.0 to 1.6 s.
+constexpr int64_t draw_call_ns = 30'000;
+constexpr int64_t draw_pixel_ns = 550;
+
+// The host hears of passing time at most once per emulated millisecond.
+constexpr int64_t notify_step_ns = 1'000'000;
+
+struct Clock {
+    int64_t now_ns = 0;
+    int64_t last_poll_ns = 0;
+    int64_t last_notify_ns = 0;
+};
+
+Clock emulated;
+
+void time_advanced() {
+    if (emulated.now_ns - emulated.last_notify_ns < notify_step_ns) return;
+    emulated.last_notify_ns = emulated.now_ns;
+    if (Host* host = installed_host()) host->time_passed();
+}
+
+}  // namespace
+
+int64_t clock_us() {
+    return emulated.now_ns / 1000;
+}
+int64_t clock_ms() {
+    return emulated.now_ns / 1'000'000;
+}
+
+void delay(unsigned ms) {
+    emulated.now_ns += static_cast<int64_t>(ms) * 1'000'000;
+    time_advanced();
+}
+
+void clock_charge_draw(long pixels) {
+    if (machine_options.speed == DrawSpeed::fast) return;
+    if (pixels < 0) pixels = 0;
+    emulated.now_ns += draw_call_ns + static_cast<int64_t>(pixels) * draw_pixel_ns;
+    time_advanced();
+}
+
+void clock_advance_to(int64_t us) {
+    const int64_t target = us * 1000;
+    if (target > emulated.now_ns) emulated.now_ns = target;
+}
+
+bool clock_idle_since_last_poll() {
+    return emulated.now_ns == emulated.last_poll_ns;
+}
+
+void clock_mark_poll() {
+    emulated.last_poll_ns = emulated.now_ns;
+}
+
+void clock_reset() {
+    emulated = Clock{};
+}

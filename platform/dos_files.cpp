@@ -1,0 +1,344 @@
+#include "platform/dos_files.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct DirEntry {
+    std::string host_name;
+    std::string dos_name;  // "NAME.EXT", upper case, unique within the listing
+    bool directory = false;
+    uint32_t size = 0;
+};
+
+struct Search {
+    uint32_t id = 0;
+    std::vector<DirEntry> matches;  // taken at find-first, so files may vanish meanwhile
+};
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+struct OpenFile {
+    std::unique_ptr<std::FILE, FileCloser> file;
+    std::vector<uint8_t> buffer = std::vector<uint8_t>(4096);
+    size_t pos = 0;
+    size_t len = 0;
+};
+
+// A search lives until a few newer ones have started, as DOS kept its search state in the
+// caller's record; an abandoned search costs nothing for long.
+constexpr size_t kept_searches = 4;
+// DOS gave a program twenty handles, five of them taken by the standard devices.
+constexpr size_t max_open_files = 15;
+
+struct DosFiles {
+    std::string directory = ".";
+    std::vector<Search> searches;
+    uint32_t next_search_id = 1;
+    std::vector<std::unique_ptr<OpenFile>> open_files;
+};
+
+DosFiles dos_files;
+
+bool valid_dos_char(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') return true;
+    if (c >= 'a' && c <= 'z') return true;
+    if (c >= '0' && c <= '9') return true;
+    return std::strchr("!#$%&'()-@^_`{}~", c) != nullptr && c != '\0';
+}
+
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string upper_case(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = upper(c);
+    return out;
+}
+
+bool valid_part(std::string_view part, size_t max_len) {
+    if (part.size() > max_len) return false;
+    return std::all_of(part.begin(), part.end(),
+                       [](char c) { return valid_dos_char(static_cast<unsigned char>(c)); });
+}
+
+// A plain 8.3 name: one to eight name characters, optionally a dot and up to three more.
+bool valid_short_name(std::string_view name) {
+    const size_t dot = name.find('.');
+    const std::string_view base = name.substr(0, dot);
+    if (base.empty() || !valid_part(base, 8)) return false;
+    if (dot == std::string_view::npos) return true;
+    return valid_part(name.substr(dot + 1), 3);
+}
+
+std::string valid_chars(std::string_view text, size_t max_len) {
+    std::string out;
+    for (char c : text) {
+        if (out.size() == max_len) break;
+        if (valid_dos_char(static_cast<unsigned char>(c))) out += upper(c);
+    }
+    return out;
+}
+
+// The short alias of a host name that is not 8.3: six valid characters, "~" and a number that makes
+// it unique, then the extension's first three valid characters.
+std::string make_alias(const std::string& host_name, const std::vector<std::string>& taken) {
+    const size_t dot = host_name.rfind('.');
+    const bool has_ext = dot != std::string::npos && dot > 0;
+    const std::string base = valid_chars(has_ext ? std::string_view(host_name).substr(0, dot) : host_name, 6);
+    const std::string ext = has_ext ? valid_chars(std::string_view(host_name).substr(dot + 1), 3) : "";
+    for (unsigned n = 1;; ++n) {
+        const std::string number = "~" + std::to_string(n);
+        std::string alias = base.substr(0, std::min(base.size(), 8 - number.size())) + number;
+        if (!ext.empty()) alias += "." + ext;
+        if (std::find(taken.begin(), taken.end(), alias) == taken.end()) return alias;
+    }
+}
+
+// The directory as DOS shows it, in host-name order so that aliases are stable. Symbolic links
+// and special files are left out: nothing the listing offers leads outside the directory.
+std::vector<DirEntry> read_listing() {
+    std::vector<DirEntry> entries;
+    std::error_code ec;
+    fs::directory_iterator it(dos_files.directory, ec);
+    if (ec) return entries;
+    for (const fs::directory_entry& item : it) {
+        const fs::file_status status = item.symlink_status(ec);
+        if (ec) continue;
+        const bool directory = fs::is_directory(status);
+        if (!directory && !fs::is_regular_file(status)) continue;
+        DirEntry entry;
+        entry.host_name = item.path().filename().string();
+        entry.directory = directory;
+        if (!directory) {
+            const uintmax_t size = item.file_size(ec);
+            entry.size = ec ? 0 : static_cast<uint32_t>(std::min<uintmax_t>(size, UINT32_MAX));
+        }
+        entries.push_back(std::move(entry));
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const DirEntry& a, const DirEntry& b) { return a.host_name < b.host_name; });
+    std::vector<std::string> taken;
+    for (DirEntry& entry : entries) {
+        if (valid_short_name(entry.host_name)) {
+            const std::string name = upper_case(entry.host_name);
+            if (std::find(taken.begin(), taken.end(), name) == taken.end()) entry.dos_name = name;
+        }
+        if (!entry.dos_name.empty()) taken.push_back(entry.dos_name);
+    }
+    for (DirEntry& entry : entries) {
+        if (!entry.dos_name.empty()) continue;
+        entry.dos_name = make_alias(entry.host_name, taken);
+        taken.push_back(entry.dos_name);
+    }
+    return entries;
+}
+
+// A name or pattern as the DOS directory entry holds it: eight name and three extension positions,
+// blank-padded; "*" fills the rest of its part with "?".
+bool to_template(std::string_view text, char out[11]) {
+    std::memset(out, ' ', 11);
+    const size_t dot = text.rfind('.');
+    const std::string_view base = text.substr(0, dot);
+    const std::string_view ext = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+    auto fill = [](std::string_view part, char* field, size_t width) {
+        for (size_t i = 0; i < part.size(); ++i) {
+            if (part[i] == '*') {
+                std::fill(field + i, field + width, '?');
+                return true;
+            }
+            if (i == width) return false;
+            field[i] = upper(part[i]);
+        }
+        return true;
+    };
+    return fill(base, out, 8) && fill(ext, out + 8, 3);
+}
+
+bool valid_pattern(std::string_view pattern) {
+    if (pattern.empty() || pattern.size() > 12) return false;
+    bool dot_seen = false;
+    for (char c : pattern) {
+        if (c == '.') {
+            if (dot_seen) return false;
+            dot_seen = true;
+        } else if (c != '*' && c != '?' && !valid_dos_char(static_cast<unsigned char>(c))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool matches(const char pattern[11], const std::string& dos_name) {
+    char name[11];
+    if (!to_template(dos_name, name)) return false;
+    for (int i = 0; i < 11; ++i) {
+        if (pattern[i] != '?' && pattern[i] != name[i]) return false;
+    }
+    return true;
+}
+
+void fill_found(const Search& search, uint32_t index, DosFindData* found) {
+    const DirEntry& entry = search.matches[index];
+    std::memset(found->name, 0, sizeof found->name);
+    std::memcpy(found->name, entry.dos_name.data(), std::min(entry.dos_name.size(), sizeof found->name - 1));
+    found->attrib = entry.directory ? FA_DIREC : FA_ARCH;
+    found->size = entry.size;
+    found->search = search.id;
+    found->index = index;
+}
+
+// Exact host name first, then the same name in another case, then a short alias.
+const DirEntry* resolve(const std::vector<DirEntry>& entries, const std::string& name) {
+    for (const DirEntry& entry : entries) {
+        if (entry.host_name == name) return &entry;
+    }
+    const std::string wanted = upper_case(name);
+    for (const DirEntry& entry : entries) {
+        if (upper_case(entry.host_name) == wanted) return &entry;
+    }
+    for (const DirEntry& entry : entries) {
+        if (entry.dos_name == wanted) return &entry;
+    }
+    return nullptr;
+}
+
+bool refill(OpenFile& file) {
+    file.pos = 0;
+    file.len = std::fread(file.buffer.data(), 1, file.buffer.size(), file.file.get());
+    return file.len > 0;
+}
+
+OpenFile* find_open(const DosFile* handle) {
+    for (const auto& file : dos_files.open_files) {
+        if (reinterpret_cast<const DosFile*>(file.get()) == handle) return file.get();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int dos_find_first(const char* pattern, int attrib, DosFindData* found) {
+    if (pattern == nullptr || found == nullptr || !valid_pattern(pattern)) return -1;
+    char pattern_template[11];
+    if (!to_template(pattern, pattern_template)) return -1;
+    Search search;
+    search.id = dos_files.next_search_id++;
+    for (DirEntry& entry : read_listing()) {
+        if (entry.directory && (attrib & FA_DIREC) == 0) continue;
+        if (matches(pattern_template, entry.dos_name)) search.matches.push_back(std::move(entry));
+    }
+    if (search.matches.empty()) return -1;
+    if (dos_files.searches.size() == kept_searches) dos_files.searches.erase(dos_files.searches.begin());
+    dos_files.searches.push_back(std::move(search));
+    fill_found(dos_files.searches.back(), 0, found);
+    return 0;
+}
+
+int dos_find_next(DosFindData* found) {
+    if (found == nullptr) return -1;
+    for (const Search& search : dos_files.searches) {
+        if (search.id != found->search) continue;
+        if (found->index >= search.matches.size() || found->index + 1 >= search.matches.size()) return -1;
+        fill_found(search, found->index + 1, found);
+        return 0;
+    }
+    return -1;
+}
+
+void dos_split_name(const char* path, char name[9], char ext[5]) {
+    name[0] = '\0';
+    ext[0] = '\0';
+    if (path == nullptr) return;
+    std::string_view text(path);
+    const size_t slash = text.find_last_of("\\/:");
+    if (slash != std::string_view::npos) text.remove_prefix(slash + 1);
+    const size_t dot = text.rfind('.');
+    const std::string_view base = text.substr(0, std::min(dot, text.size()));
+    const size_t base_len = std::min<size_t>(base.size(), 8);
+    std::memcpy(name, base.data(), base_len);
+    name[base_len] = '\0';
+    if (dot == std::string_view::npos) return;
+    const std::string_view dotted = text.substr(dot);
+    const size_t ext_len = std::min<size_t>(dotted.size(), 4);
+    std::memcpy(ext, dotted.data(), ext_len);
+    ext[ext_len] = '\0';
+}
+
+DosFile* dos_open(const char* name) {
+    if (name == nullptr || !valid_short_name(name)) return nullptr;
+    if (dos_files.open_files.size() == max_open_files) return nullptr;
+    const std::vector<DirEntry> entries = read_listing();
+    const DirEntry* entry = resolve(entries, name);
+    if (entry == nullptr || entry->directory) return nullptr;
+    const fs::path path = fs::path(dos_files.directory) / entry->host_name;
+    auto file = std::make_unique<OpenFile>();
+    file->file.reset(std::fopen(path.c_str(), "rb"));
+    if (!file->file) return nullptr;
+    dos_files.open_files.push_back(std::move(file));
+    return reinterpret_cast<DosFile*>(dos_files.open_files.back().get());
+}
+
+int dos_getc(DosFile* handle) {
+    OpenFile* file = find_open(handle);
+    if (file == nullptr) return -1;
+    if (file->pos == file->len && !refill(*file)) return -1;
+    return file->buffer[file->pos++];
+}
+
+size_t dos_read(void* buffer, size_t count, DosFile* handle) {
+    OpenFile* file = find_open(handle);
+    if (file == nullptr || buffer == nullptr) return 0;
+    auto* out = static_cast<uint8_t*>(buffer);
+    size_t done = 0;
+    while (done < count) {
+        if (file->pos == file->len && !refill(*file)) break;
+        const size_t step = std::min(count - done, file->len - file->pos);
+        std::memcpy(out + done, file->buffer.data() + file->pos, step);
+        file->pos += step;
+        done += step;
+    }
+    return done;
+}
+
+void dos_close(DosFile* handle) {
+    auto& files = dos_files.open_files;
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [handle](const auto& file) {
+                                   return reinterpret_cast<const DosFile*>(file.get()) == handle;
+                               }),
+                files.end());
+}
+
+bool dos_set_directory(const std::string& host_dir) {
+    std::error_code ec;
+    if (host_dir.empty() || !fs::is_directory(host_dir, ec)) return false;
+    fs::directory_iterator probe(host_dir, ec);
+    if (ec) return false;
+    dos_files.directory = host_dir;
+    dos_files.searches.clear();
+    return true;
+}
+
+const std::string& dos_directory() {
+    return dos_files.directory;
+}
+
+void dos_files_reset() {
+    dos_files.open_files.clear();
+    dos_files.searches.clear();
+    dos_files.next_search_id = 1;
+}

@@ -1,0 +1,75 @@
+#include "platform/keyboard.h"
+
+#include "platform/poll.h"
+
+namespace {
+
+// The BIOS buffer: a ring of sixteen words that holds at most fifteen keys.
+constexpr int buffer_words = 16;
+
+struct KeyBuffer {
+    uint16_t keys[buffer_words] = {};
+    int head = 0;
+    int tail = 0;
+    // DOS: the scan code still owed after an extended key's 0 was read.
+    int owed_scan = -1;
+};
+
+KeyBuffer key_buffer;
+
+uint16_t take_key() {
+    const uint16_t key = key_buffer.keys[key_buffer.head];
+    key_buffer.head = (key_buffer.head + 1) % buffer_words;
+    return key;
+}
+
+void wait_for_key() {
+    while (keyboard_empty())
+        input_poll();
+}
+
+}  // namespace
+
+bool keyboard_empty() {
+    return key_buffer.head == key_buffer.tail;
+}
+
+bool keyboard_push(uint8_t character, uint8_t scan) {
+    const int next = (key_buffer.tail + 1) % buffer_words;
+    if (next == key_buffer.head) return false;
+    key_buffer.keys[key_buffer.tail] = static_cast<uint16_t>(scan << 8 | character);
+    key_buffer.tail = next;
+    return true;
+}
+
+void keyboard_reset() {
+    key_buffer = KeyBuffer{};
+}
+
+int dos_key_waiting() {
+    if (key_buffer.owed_scan >= 0) return 1;
+    input_poll();
+    return keyboard_empty() ? 0 : 1;
+}
+
+int dos_read_key() {
+    if (key_buffer.owed_scan >= 0) {
+        const int scan = key_buffer.owed_scan;
+        key_buffer.owed_scan = -1;
+        return scan;
+    }
+    wait_for_key();
+    const uint16_t key = take_key();
+    const int character = key & 0xFF;
+    if (character == 0) key_buffer.owed_scan = key >> 8;
+    return character;
+}
+
+int bios_key_waiting() {
+    return keyboard_empty() ? 0 : 1;
+}
+
+uint16_t bios_read_key() {
+    wait_for_key();
+    return take_key();
+}

@@ -1,0 +1,3 @@
+#include "platform/printer_ports.h"
+
+std::string printer_destination[2];
