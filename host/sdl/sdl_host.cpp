@@ -1,0 +1,374 @@
+// The desktop host: the emulated screen in a window, the PC keyboard and mouse from SDL's events,
+// the speaker through SDL audio, and the emulated clock kept in step with the wall clock.
+#include "host/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "host/sdl/pc_keys.h"
+#include "host/sdl/png_file.h"
+#include "host/sdl/pointer_arrow.h"
+#include "host/sdl/speaker_audio.h"
+#include "host/sdl/view_geometry.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/mouse_driver.h"
+#include "platform/video.h"
+
+namespace {
+
+constexpr int64_t frame_us = 1'000'000 / 60;
+// The emulated clock may run this far ahead of the wall clock before the host sleeps.
+constexpr int64_t sleep_threshold_us = 2'000;
+// Long sleeps are cut into pieces so the window keeps answering the window system.
+constexpr int64_t longest_nap_us = 16'000;
+
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct TextureDeleter {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+
+// What was on the window at the last present.
+struct Shown {
+    uint64_t generation = ~uint64_t{0};
+    PointerDraw pointer;
+    int out_w = 0, out_h = 0;
+    bool operator==(const Shown&) const = default;
+};
+
+class SdlHost : public Host {
+  public:
+    explicit SdlHost(const DesktopOptions& options) : options_(options) {}
+    ~SdlHost() override;
+
+    bool start(std::string* error);
+
+    void poll(std::vector<HostEvent>& out, bool idle) override;
+    void time_passed() override;
+    void speaker_changed(int64_t t_us, bool on, uint16_t divisor) override;
+
+  private:
+    int64_t wall_us() const;
+    int64_t emulated_lead_us() const { return clock_us() - (wall_us() - origin_us_); }
+    void handle(const SDL_Event& event, std::vector<HostEvent>& out);
+    void handle_key(const SDL_KeyboardEvent& key, std::vector<HostEvent>& out);
+    void handle_text(const char* text, std::vector<HostEvent>& out);
+    void push_mouse(HostEvent event, int window_x, int window_y, std::vector<HostEvent>& out);
+    void take_events(std::vector<HostEvent>& out);
+    Shown wanted() const;
+    bool frame_due() const { return wall_us() - last_present_us_ >= frame_us; }
+    void present_if_due();
+    void draw();
+    void save_screenshot();
+    void toggle_fullscreen();
+
+    DesktopOptions options_;
+    bool video_started_ = false;
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+    std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
+    int texture_w_ = 0, texture_h_ = 0;
+    std::vector<uint32_t> composed_;
+    std::unique_ptr<SpeakerAudio> audio_;
+    std::string start_directory_;
+    uint64_t counter_frequency_ = 1;
+    uint64_t counter_start_ = 0;
+    int64_t origin_us_ = 0;  // wall time at which the emulated clock read 0
+    int64_t last_present_us_ = -frame_us;
+    Shown shown_;
+    bool window_damaged_ = true;
+    uint8_t text_scan_ = 0;  // scan code of the key whose typed text comes next
+    bool cursor_hidden_ = false;
+};
+
+SdlHost::~SdlHost() {
+    audio_.reset();
+    texture_.reset();
+    renderer_.reset();
+    window_.reset();
+    if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int64_t SdlHost::wall_us() const {
+    const uint64_t ticks = SDL_GetPerformanceCounter() - counter_start_;
+    return static_cast<int64_t>(ticks / counter_frequency_ * 1'000'000 +
+                                ticks % counter_frequency_ * 1'000'000 / counter_frequency_);
+}
+
+// A 4:3 window of about three quarters of the desktop's height, or `scale` times 640 x 480.
+void initial_size(const DesktopOptions& options, int* w, int* h) {
+    if (options.scale > 0) {
+        *w = 640 * std::min(options.scale, 8);
+        *h = 480 * std::min(options.scale, 8);
+        return;
+    }
+    SDL_Rect usable{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    *h = std::max(240, usable.h * 3 / 4);
+    *w = *h * 4 / 3;
+    if (*w > usable.w * 9 / 10) {
+        *w = std::max(320, usable.w * 9 / 10);
+        *h = *w * 3 / 4;
+    }
+}
+
+bool SdlHost::start(std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        *error = SDL_GetError();
+        return false;
+    }
+    video_started_ = true;
+    int w = 0, h = 0;
+    initial_size(options_, &w, &h);
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_.reset(SDL_CreateWindow("Tessaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
+    if (!window_) {
+        *error = SDL_GetError();
+        return false;
+    }
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer_) {
+        *error = SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_.get(), 160, 120);
+    SDL_StartTextInput();
+
+    audio_ = std::make_unique<SpeakerAudio>();
+    if (!audio_->open()) {
+        std::fprintf(stderr, "tessaro: no sound device (%s); the speaker is silent\n",
+                     audio_->error().c_str());
+    }
+    std::error_code ec;
+    start_directory_ = std::filesystem::current_path(ec).string();
+    counter_frequency_ = std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1);
+    counter_start_ = SDL_GetPerformanceCounter();
+    origin_us_ = -clock_us();
+    return true;
+}
+
+Shown SdlHost::wanted() const {
+    Shown s;
+    s.generation = video_generation();
+    s.pointer.visible = mouse_pointer_visible();
+    if (s.pointer.visible) {
+        mouse_pointer_position(&s.pointer.x, &s.pointer.y);
+        s.pointer.color = std::clamp(getmaxcolor(), 0, 15);
+    }
+    SDL_GetRendererOutputSize(renderer_.get(), &s.out_w, &s.out_h);
+    return s;
+}
+
+void SdlHost::draw() {
+    const VideoFrame frame = video_visible_frame();
+    const Shown now = wanted();
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    if (frame.width > 0 && frame.height > 0 && frame.pixels != nullptr) {
+        if (!texture_ || texture_w_ != frame.width || texture_h_ != frame.height) {
+            texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
+                                             SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height));
+            texture_w_ = frame.width;
+            texture_h_ = frame.height;
+            // Whole factors stay sharp; other factors are smoothed so rows do not come out uneven.
+            if (texture_) {
+                SDL_SetTextureScaleMode(
+                    texture_.get(), options_.integer_scaling ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+            }
+        }
+        if (texture_) {
+            compose_frame(frame, now.pointer, &composed_);
+            SDL_UpdateTexture(texture_.get(), nullptr, composed_.data(), frame.width * 4);
+            const ViewRect v = view_rect(frame.width, frame.height, now.out_w, now.out_h, options_);
+            const SDL_Rect dst{v.x, v.y, v.w, v.h};
+            SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dst);
+        }
+    }
+    shown_ = now;
+    window_damaged_ = false;
+}
+
+void SdlHost::present_if_due() {
+    if (!window_damaged_ && wanted() == shown_) return;
+    if (!frame_due()) return;
+    draw();
+    SDL_RenderPresent(renderer_.get());
+    last_present_us_ = wall_us();
+}
+
+void SdlHost::save_screenshot() {
+    draw();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    std::vector<uint32_t> pixels(static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)));
+    const bool read =
+        !pixels.empty() &&
+        SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), w * 4) == 0;
+    SDL_RenderPresent(renderer_.get());
+    last_present_us_ = wall_us();
+    const std::string path = next_screenshot_path(start_directory_);
+    if (read && !path.empty() && write_png_new(path, w, h, pixels)) {
+        std::printf("%s\n", path.c_str());
+        std::fflush(stdout);
+    } else {
+        std::fprintf(stderr, "tessaro: the screenshot could not be written\n");
+    }
+}
+
+void SdlHost::toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    window_damaged_ = true;
+}
+
+void SdlHost::handle_key(const SDL_KeyboardEvent& key, std::vector<HostEvent>& out) {
+    const SDL_Keysym& k = key.keysym;
+    const bool alt = (k.mod & KMOD_ALT) != 0;
+    if (alt && (k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER)) {
+        if (key.repeat == 0) toggle_fullscreen();
+        return;
+    }
+    if (k.scancode == SDL_SCANCODE_F12) {
+        if (key.repeat == 0) save_screenshot();
+        return;
+    }
+    const KeyMapping m = pc_key_of(k.sym, k.scancode, k.mod);
+    text_scan_ = 0;
+    if (m.press == KeyPress::text) text_scan_ = m.key.scan;
+    if (m.press != KeyPress::key) return;
+    HostEvent e;
+    e.kind = HostEvent::Kind::key;
+    e.character = m.key.character;
+    e.scan = m.key.scan;
+    out.push_back(e);
+}
+
+void SdlHost::handle_text(const char* text, std::vector<HostEvent>& out) {
+    const std::vector<uint8_t> chars = pc_characters(text);
+    for (uint8_t c : chars) {
+        HostEvent e;
+        e.kind = HostEvent::Kind::key;
+        e.character = c;
+        e.scan = chars.size() == 1 ? text_scan_ : 0;
+        out.push_back(e);
+    }
+    text_scan_ = 0;
+}
+
+void SdlHost::push_mouse(HostEvent event, int window_x, int window_y, std::vector<HostEvent>& out) {
+    const VideoFrame frame = video_visible_frame();
+    int win_w = 1, win_h = 1, out_w = 1, out_h = 1;
+    SDL_GetWindowSize(window_.get(), &win_w, &win_h);
+    SDL_GetRendererOutputSize(renderer_.get(), &out_w, &out_h);
+    const int x = win_w > 0 ? window_x * out_w / win_w : 0;
+    const int y = win_h > 0 ? window_y * out_h / win_h : 0;
+    const ViewRect v = view_rect(frame.width, frame.height, out_w, out_h, options_);
+    window_to_screen(v, frame.width, frame.height, x, y, &event.x, &event.y);
+
+    const bool over_picture = x >= v.x && x < v.x + v.w && y >= v.y && y < v.y + v.h;
+    if (over_picture != cursor_hidden_) {
+        SDL_ShowCursor(over_picture ? SDL_DISABLE : SDL_ENABLE);
+        cursor_hidden_ = over_picture;
+    }
+    // Moves in a row count as one: only where the pointer ended up matters.
+    if (event.kind == HostEvent::Kind::mouse_move && !out.empty() &&
+        out.back().kind == HostEvent::Kind::mouse_move) {
+        out.back() = event;
+        return;
+    }
+    out.push_back(event);
+}
+
+void SdlHost::handle(const SDL_Event& event, std::vector<HostEvent>& out) {
+    switch (event.type) {
+        case SDL_QUIT:
+            out.push_back(HostEvent{HostEvent::Kind::quit});
+            break;
+        case SDL_WINDOWEVENT:
+            window_damaged_ = true;
+            break;
+        case SDL_KEYDOWN:
+            handle_key(event.key, out);
+            break;
+        case SDL_TEXTINPUT:
+            handle_text(event.text.text, out);
+            break;
+        case SDL_MOUSEMOTION: {
+            HostEvent e;
+            e.kind = HostEvent::Kind::mouse_move;
+            push_mouse(e, event.motion.x, event.motion.y, out);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const Uint8 b = event.button.button;
+            if (b != SDL_BUTTON_LEFT && b != SDL_BUTTON_RIGHT && b != SDL_BUTTON_MIDDLE) break;
+            HostEvent e;
+            e.kind = HostEvent::Kind::mouse_button;
+            e.button = b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : 2;
+            e.down = event.type == SDL_MOUSEBUTTONDOWN;
+            push_mouse(e, event.button.x, event.button.y, out);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SdlHost::take_events(std::vector<HostEvent>& out) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+        handle(event, out);
+}
+
+void SdlHost::poll(std::vector<HostEvent>& out, bool idle) {
+    take_events(out);
+    present_if_due();
+    if (idle && out.empty()) {
+        // Nothing to do until input arrives or the next frame is due.
+        const int64_t wait_us = frame_us - std::min(wall_us() - last_present_us_, frame_us);
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<int64_t>(wait_us / 1000, 1))) != 0) {
+            handle(event, out);
+            take_events(out);
+        }
+        present_if_due();
+    }
+    if (idle) clock_advance_to(wall_us() - origin_us_);
+}
+
+void SdlHost::time_passed() {
+    present_if_due();
+    for (int64_t lead = emulated_lead_us(); lead > sleep_threshold_us; lead = emulated_lead_us()) {
+        SDL_Delay(static_cast<Uint32>(std::min(lead, longest_nap_us) / 1000));
+        SDL_PumpEvents();
+        present_if_due();
+    }
+}
+
+void SdlHost::speaker_changed(int64_t t_us, bool on, uint16_t divisor) {
+    audio_->changed(t_us, on, divisor);
+}
+
+}  // namespace
+
+std::unique_ptr<Host> create_sdl_host(const DesktopOptions& options, std::string* error) {
+    auto host = std::make_unique<SdlHost>(options);
+    std::string reason;
+    if (!host->start(&reason)) {
+        if (error != nullptr) *error = reason;
+        return nullptr;
+    }
+    return host;
+}

@@ -1,0 +1,78 @@
+#include "host/sdl/speaker_audio.h"
+
+#include <algorithm>
+
+namespace {
+
+// Changes that would sound later than this behind the device are out of step: start afresh.
+constexpr int64_t most_latency_us = 250'000;
+
+}  // namespace
+
+SpeakerAudio::SpeakerAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error_ = SDL_GetError();
+        return;
+    }
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = &SpeakerAudio::callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device_ == 0) {
+        error_ = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    rate_ = have.freq;
+    wave_ = std::make_unique<SpeakerWave>(rate_);
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+SpeakerAudio::~SpeakerAudio() {
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SpeakerAudio::changed(int64_t t_us, bool on, uint16_t divisor) {
+    if (device_ == 0) return;
+    SDL_LockAudioDevice(device_);
+    const int64_t latency_samples = latency_us * rate_ / 1'000'000;
+    auto sample_of = [&](int64_t t) { return anchor_sample_ + (t - anchor_us_) * rate_ / 1'000'000; };
+    // The device's clock and the emulated clock drift apart; when a change would come too late
+    // or too far ahead, the next changes keep their spacing from a new anchor.
+    if (!anchored_ || sample_of(t_us) < rendered_ ||
+        sample_of(t_us) > rendered_ + most_latency_us * rate_ / 1'000'000) {
+        anchored_ = true;
+        anchor_us_ = t_us;
+        anchor_sample_ = rendered_ + latency_samples;
+    }
+    const int64_t at = std::max(sample_of(t_us), queue_.empty() ? rendered_ : queue_.back().sample);
+    queue_.push_back({at, on, divisor});
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SpeakerAudio::callback(void* self, Uint8* stream, int bytes) {
+    static_cast<SpeakerAudio*>(self)->fill(reinterpret_cast<int16_t*>(stream),
+                                           static_cast<size_t>(bytes) / sizeof(int16_t));
+}
+
+void SpeakerAudio::fill(int16_t* out, size_t count) {
+    const int64_t end = rendered_ + static_cast<int64_t>(count);
+    while (rendered_ < end) {
+        while (!queue_.empty() && queue_.front().sample <= rendered_) {
+            wave_->set(queue_.front().on, queue_.front().divisor);
+            queue_.pop_front();
+        }
+        const int64_t until = queue_.empty() ? end : std::min(end, queue_.front().sample);
+        const auto n = static_cast<size_t>(until - rendered_);
+        wave_->render(out, n);
+        out += n;
+        rendered_ = until;
+    }
+}

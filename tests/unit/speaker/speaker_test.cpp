@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/host.h"
+#include "platform/kit.h"
+#include "platform/machine.h"
+#include "platform/platform.h"
+#include "platform/speaker_wave.h"
+#include "platform/wav_recorder.h"
+#include "wav_reader.h"
+
+namespace {
+
+constexpr double kit_clock = 1193280.0;
+
+// The pitch the speaker really sounds for a requested frequency: the kit's divisor on the timer.
+double sounding_hz(unsigned hz) {
+    return timer_clock_hz / std::floor(kit_clock / hz);
+}
+
+std::string temp_path(const char* name) {
+    return (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name)).string();
+}
+
+int64_t sample_of_ms(int64_t ms) {
+    return ms * wav_sample_rate / 1000;
+}
+
+// Sign changes between two samples, from `begin` up to `end`.
+int sign_changes(const std::vector<int16_t>& s, int64_t begin, int64_t end) {
+    int changes = 0;
+    for (int64_t i = begin + 1; i < end; ++i) {
+        if ((s[i] > 0) != (s[i - 1] > 0)) ++changes;
+    }
+    return changes;
+}
+
+class SpeakerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        machine_options = MachineOptions{};
+        machine_options.speed = DrawSpeed::fast;
+        platform_reset();
+    }
+    void TearDown() override {
+        wav_recorder_close();
+        host_install(nullptr);
+    }
+};
+
+TEST_F(SpeakerTest, FrequencySetsTheKitsDivisorAndIgnoresLowFrequencies) {
+    struct Case {
+        unsigned hz;
+        uint16_t divisor;  // after setting 440 Hz first
+    };
+    const Case cases[] = {
+        {32, 37290}, {440, 2712}, {1000, 1193}, {31, 2712}, {0, 2712}, {1193280, 1}, {2000000, 0},
+    };
+    for (const Case& c : cases) {
+        kit_set_frequency(440);
+        EXPECT_EQ(kit_set_frequency(c.hz), 0);
+        EXPECT_EQ(speaker_state().divisor, c.divisor) << c.hz << " Hz";
+    }
+}
+
+TEST_F(SpeakerTest, GateFollowsTheSpeakerCall) {
+    const std::pair<int, bool> cases[] = {{1, true}, {0, false}, {7, true},
+                                          {1, true}, {0, false}, {0, false}};
+    for (const auto& [on, gate] : cases) {
+        EXPECT_EQ(kit_speaker(on), 0);
+        EXPECT_EQ(speaker_state().on, gate) << "kit_speaker(" << on << ")";
+    }
+    EXPECT_EQ(kit_calibrate(), 0);
+}
+
+struct Change {
+    int64_t t_us;
+    bool on;
+    uint16_t divisor;
+    bool operator==(const Change&) const = default;
+};
+
+class RecordingHost : public Host {
+  public:
+    void poll(std::vector<HostEvent>&, bool) override {}
+    void time_passed() override {}
+    void speaker_changed(int64_t t_us, bool on, uint16_t divisor) override {
+        changes.push_back({t_us, on, divisor});
+    }
+    std::vector<Change> changes;
+};
+
+TEST_F(SpeakerTest, EveryChangeReachesTheHostWithItsEmulatedTime) {
+    RecordingHost host;
+    host_install(&host);
+    kit_set_frequency(440);
+    delay(20);
+    kit_speaker(1);
+    delay(30);
+    kit_set_frequency(20);  // ignored: no change
+    kit_speaker(1);         // already on: no change
+    kit_set_frequency(1000);
+    delay(5);
+    kit_speaker(0);
+    const std::vector<Change> expected = {
+        {0, false, 2712}, {20000, true, 2712}, {50000, true, 1193}, {55000, false, 1193}};
+    EXPECT_EQ(host.changes, expected);
+}
+
+TEST_F(SpeakerTest, RecordingPlacesEveryToneAndSilenceAtItsSample) {
+    const std::string path = temp_path("schedule.wav");
+    ASSERT_TRUE(wav_recorder_open(path));
+
+    // From 0: 440 Hz for 100 ms, 1000 Hz for 50 ms, 30 ms of silence, the 1000 Hz tone again
+    // (a 20 Hz request changes nothing) for 40 ms, then 25 ms of silence; 2000 Hz from 245 ms.
+    struct Segment {
+        int64_t from_ms, to_ms;
+        unsigned hz;  // 0: silence
+    };
+    const Segment segments[] = {{0, 100, 440},    {100, 150, 1000}, {150, 180, 0},
+                                {180, 220, 1000}, {220, 245, 0},    {245, 300, 2000}};
+    kit_set_frequency(440);
+    kit_speaker(1);
+    delay(100);
+    kit_set_frequency(1000);
+    delay(50);
+    kit_speaker(0);
+    delay(30);
+    kit_set_frequency(20);
+    kit_speaker(1);
+    delay(40);
+    kit_speaker(0);
+    delay(25);
+    kit_set_frequency(2000);
+    kit_speaker(1);
+    delay(55);
+    wav_recorder_close();
+
+    const WavData wav = read_wav(path);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(wav.ok);
+    EXPECT_EQ(wav.format, 1);
+    EXPECT_EQ(wav.channels, 1);
+    EXPECT_EQ(wav.bits, 16);
+    EXPECT_EQ(wav.rate, static_cast<uint32_t>(wav_sample_rate));
+    EXPECT_EQ(wav.riff_size, 36 + 2 * wav.samples.size());
+    ASSERT_NEAR(static_cast<double>(wav.samples.size()), static_cast<double>(sample_of_ms(300)), 1.0);
+
+    const std::vector<int16_t>& s = wav.samples;
+    for (const Segment& seg : segments) {
+        SCOPED_TRACE(testing::Message() << seg.from_ms << ".." << seg.to_ms << " ms");
+        const int64_t begin = sample_of_ms(seg.from_ms);
+        const int64_t end = std::min<int64_t>(sample_of_ms(seg.to_ms), static_cast<int64_t>(s.size()));
+        if (seg.hz == 0) {
+            for (int64_t i = begin; i < end; ++i)
+                ASSERT_EQ(s[i], 0) << "sample " << i;
+            // The tone starts within one sample of the silence's end.
+            if (end < static_cast<int64_t>(s.size())) {
+                EXPECT_NE(s[end + 1], 0);
+                EXPECT_EQ(s[end - 2], 0);
+            }
+            continue;
+        }
+        for (int64_t i = begin; i < end; ++i)
+            ASSERT_NE(s[i], 0) << "sample " << i;
+        // A square wave changes sign twice per period.
+        const double seconds = static_cast<double>(end - begin - 1) / wav_sample_rate;
+        const double measured = sign_changes(s, begin, end) / 2.0 / seconds;
+        EXPECT_NEAR(measured, sounding_hz(seg.hz), sounding_hz(seg.hz) * 0.03 + 1.0 / seconds);
+    }
+}
+
+TEST_F(SpeakerTest, RecordingThatNeverSoundsIsSilentAndComplete) {
+    const std::string path = temp_path("silent.wav");
+    ASSERT_TRUE(wav_recorder_open(path));
+    kit_set_frequency(10);
+    delay(123);
+    wav_recorder_close();
+    const WavData wav = read_wav(path);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(wav.ok);
+    EXPECT_NEAR(static_cast<double>(wav.samples.size()), static_cast<double>(sample_of_ms(123)), 1.0);
+    for (int16_t sample : wav.samples)
+        ASSERT_EQ(sample, 0);
+}
+
+TEST_F(SpeakerTest, RecorderRefusesAPathItCannotCreate) {
+    EXPECT_FALSE(wav_recorder_open(temp_path("no-such-dir/x.wav")));
+    EXPECT_FALSE(wav_recorder_active());
+    kit_speaker(1);  // nothing to record into: must not fail
+    EXPECT_TRUE(speaker_state().on);
+}
+
+TEST(SpeakerWaveTest, BlockBoundariesDoNotDisturbTheWave) {
+    const uint16_t divisors[] = {2712, 1193, 37290, 60};
+    for (uint16_t divisor : divisors) {
+        SpeakerWave whole(wav_sample_rate), pieces(wav_sample_rate);
+        whole.set(true, divisor);
+        pieces.set(true, divisor);
+        std::vector<int16_t> a(5000), b(5000);
+        whole.render(a.data(), a.size());
+        const size_t sizes[] = {1, 7, 64, 333, 1000, 3595};
+        size_t at = 0;
+        for (size_t n : sizes) {
+            pieces.render(b.data() + at, n);
+            at += n;
+        }
+        ASSERT_EQ(at, b.size());
+        EXPECT_EQ(a, b) << "divisor " << divisor;
+    }
+}
+
+TEST(SpeakerWaveTest, InaudibleFrequenciesAreSilent) {
+    SpeakerWave wave(wav_sample_rate);
+    wave.set(true, 3);  // about 400 kHz
+    std::vector<int16_t> out(100, 1);
+    wave.render(out.data(), out.size());
+    for (int16_t sample : out)
+        EXPECT_EQ(sample, 0);
+}
+
+}  // namespace
