@@ -1,0 +1,57 @@
+#include "platform/gfx_state.h"
+
+#include <cstring>
+
+#include "platform/graphics.h"
+
+GraphicsState graphics_state;
+
+bool gfx_ready() {
+    if (graphics_state.mode) return true;
+    graphics_state.result = grNoInitGraph;
+    return false;
+}
+
+void gfx_fail(int code) {
+    graphics_state.result = code;
+}
+
+int gfx_max_color() {
+    return graphics_state.mode ? graphics_state.mode->colors - 1 : 0;
+}
+int gfx_width() {
+    return graphics_state.mode ? graphics_state.mode->width : 0;
+}
+int gfx_height() {
+    return graphics_state.mode ? graphics_state.mode->height : 0;
+}
+
+uint8_t* gfx_active_pixels() {
+    return graphics_state.pages[graphics_state.active_page].data();
+}
+
+void gfx_active_changed() {
+    if (graphics_state.active_page == graphics_state.visual_page) ++graphics_state.generation;
+}
+
+void gfx_frame_changed() {
+    ++graphics_state.generation;
+}
+
+void gfx_default_settings() {
+    GraphicsState& g = graphics_state;
+    g.active_page = 0;
+    g.visual_page = 0;
+    g.bk_color = 0;
+    g.color = gfx_max_color();
+    g.line_style = SOLID_LINE;
+    g.line_pattern = kSolidPattern;
+    g.line_thickness = NORM_WIDTH;
+    g.fill_style = SOLID_FILL;
+    g.fill_color = gfx_max_color();
+    std::memset(g.fill_pattern, 0xFF, sizeof g.fill_pattern);
+    std::memset(g.user_pattern, 0xFF, sizeof g.user_pattern);
+    g.text_size = 1;
+    g.text_horiz = LEFT_TEXT;
+    g.text_vert = TOP_TEXT;
+}

@@ -1,0 +1,70 @@
+// The graphics library's one record: the adapter's mode, pages and registers, and the drawing
+// settings. Shared by the graphics*.cpp files only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gfx_modes.h"
+
+// Line patterns, leftmost (first) pixel in the high bit, restarting at each line's first point.
+constexpr uint16_t kSolidPattern = 0xFFFF;
+constexpr uint16_t kDottedPattern = 0xCCCC;  // 2 on, 2 off
+constexpr uint16_t kCenterPattern = 0xFC78;  // 6 on, 3 off, 4 on, 3 off
+constexpr uint16_t kDashedPattern = 0xF8F8;  // 5 on, 3 off
+
+// Width and height limit of a saved image: more than any screen, little enough to allocate.
+constexpr int kMaxImageSide = 4096;
+constexpr int kImageHeaderBytes = 4;  // width and height, 16 bits each, low byte first
+
+struct GraphicsState {
+    const GfxMode* mode = nullptr;  // nullptr: the adapter is in text mode
+    unsigned registered = 0;        // bit per driver number served by a registered driver
+    int result = 0;                 // the code graphresult reports next
+    uint64_t generation = 0;
+
+    std::vector<uint8_t> pages[2];
+    int active_page = 0;
+    int visual_page = 0;
+
+    uint8_t palette[16] = {};    // what each entry was last given (setpalette or the mode's default)
+    uint8_t registers[16] = {};  // the adapter's registers; register 0 follows setbkcolor
+    int bk_color = 0;
+
+    int color = 0;
+    uint16_t line_pattern = kSolidPattern;
+    int line_style = 0;
+    int line_thickness = 1;
+    int fill_style = 1;
+    int fill_color = 0;
+    uint8_t fill_pattern[8] = {};  // the pattern in force (all ones for a solid fill, zeros for empty)
+    uint8_t user_pattern[8] = {};  // what setfillpattern last gave
+    int text_size = 1;
+    int text_horiz = 0;
+    int text_vert = 2;
+
+    std::vector<uint8_t> fill_region;  // floodfill's work area, kept to spare an allocation per fill
+};
+
+extern GraphicsState graphics_state;
+
+// False, and graphresult grNoInitGraph, while the adapter is in text mode.
+bool gfx_ready();
+// Records a failing call's code for graphresult.
+void gfx_fail(int code);
+int gfx_max_color();
+int gfx_width();
+int gfx_height();
+uint8_t* gfx_active_pixels();
+// A drawing call changed the active page: the host must show it again if it is the visible one.
+void gfx_active_changed();
+// Something the visible frame shows changed (palette, visible page, mode).
+void gfx_frame_changed();
+// Drawing settings as a mode set leaves them.
+void gfx_default_settings();
+// The fill colour number for screen pixel (x, y): the pattern is anchored to the screen.
+inline uint8_t gfx_fill_pixel(long x, long y) {
+    const GraphicsState& g = graphics_state;
+    const bool on = (g.fill_pattern[y & 7] >> (7 - (x & 7))) & 1;
+    return on ? static_cast<uint8_t>(g.fill_color) : 0;
+}

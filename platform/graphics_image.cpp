@@ -1,0 +1,125 @@
+// Single pixels and saved images. An image buffer is self-describing: width and height (16 bits
+// each, low byte first), then one byte per pixel, row by row. putimage can only trust that
+// header, so its buffer must come from getimage; what it draws is still clipped to the page.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/clock.h"
+#include "platform/gfx_state.h"
+#include "platform/graphics.h"
+
+namespace {
+
+bool on_screen(long long x, long long y) {
+    return x >= 0 && y >= 0 && x < gfx_width() && y < gfx_height();
+}
+
+long long side(int from, int to) {
+    return std::llabs(static_cast<long long>(to) - from) + 1;
+}
+
+uint8_t combine(uint8_t screen, uint8_t image, int op) {
+    switch (op) {
+        case XOR_PUT:
+            return static_cast<uint8_t>(screen ^ image);
+        case OR_PUT:
+            return static_cast<uint8_t>(screen | image);
+        case AND_PUT:
+            return static_cast<uint8_t>(screen & image);
+        case NOT_PUT:
+            return static_cast<uint8_t>(~image & gfx_max_color());
+        default:
+            return image;
+    }
+}
+
+}  // namespace
+
+unsigned getpixel(int x, int y) {
+    if (!gfx_ready()) return 0;
+    clock_charge_draw(1);
+    if (!on_screen(x, y)) return 0;
+    return gfx_active_pixels()[static_cast<size_t>(y) * gfx_width() + x];
+}
+
+void putpixel(int x, int y, int color) {
+    if (!gfx_ready()) return;
+    clock_charge_draw(1);
+    if (!on_screen(x, y)) return;
+    gfx_active_pixels()[static_cast<size_t>(y) * gfx_width() + x] =
+        static_cast<uint8_t>(color & gfx_max_color());
+    gfx_active_changed();
+}
+
+// 0 (and graphresult grError) for a rectangle wider or taller than any image may be.
+unsigned imagesize(int left, int top, int right, int bottom) {
+    const long long width = side(left, right);
+    const long long height = side(top, bottom);
+    if (width > kMaxImageSide || height > kMaxImageSide) {
+        gfx_fail(grError);
+        return 0;
+    }
+    return static_cast<unsigned>(kImageHeaderBytes + width * height);
+}
+
+// Corners in either order. Pixels off the screen are stored as 0.
+void getimage(int left, int top, int right, int bottom, void* buffer) {
+    if (!gfx_ready() || !buffer) return;
+    const unsigned size = imagesize(left, top, right, bottom);
+    if (size == 0) return;
+    const long long width = side(left, right);
+    const long long height = side(top, bottom);
+    const long long x0 = std::min(left, right);
+    const long long y0 = std::min(top, bottom);
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    out[0] = static_cast<uint8_t>(width & 0xFF);
+    out[1] = static_cast<uint8_t>(width >> 8);
+    out[2] = static_cast<uint8_t>(height & 0xFF);
+    out[3] = static_cast<uint8_t>(height >> 8);
+    uint8_t* image = out + kImageHeaderBytes;
+    std::memset(image, 0, size - kImageHeaderBytes);
+    const long long first_x = std::max(x0, 0LL);
+    const long long last_x = std::min(x0 + width - 1, static_cast<long long>(gfx_width()) - 1);
+    const uint8_t* pixels = gfx_active_pixels();
+    long copied = 0;
+    for (long long row = 0; row < height && first_x <= last_x; ++row) {
+        const long long y = y0 + row;
+        if (y < 0 || y >= gfx_height()) continue;
+        std::memcpy(image + row * width + (first_x - x0), pixels + y * gfx_width() + first_x,
+                    static_cast<size_t>(last_x - first_x + 1));
+        copied += static_cast<long>(last_x - first_x + 1);
+    }
+    clock_charge_draw(copied);
+}
+
+void putimage(int left, int top, const void* buffer, int op) {
+    if (!gfx_ready()) return;
+    if (!buffer || op < COPY_PUT || op > NOT_PUT) {
+        gfx_fail(grError);
+        return;
+    }
+    const uint8_t* in = static_cast<const uint8_t*>(buffer);
+    const long long width = in[0] | (in[1] << 8);
+    const long long height = in[2] | (in[3] << 8);
+    if (width < 1 || height < 1 || width > kMaxImageSide || height > kMaxImageSide) {
+        gfx_fail(grError);
+        return;
+    }
+    const uint8_t* image = in + kImageHeaderBytes;
+    const long long first_x = std::max(static_cast<long long>(left), 0LL);
+    const long long last_x = std::min(left + width - 1, static_cast<long long>(gfx_width()) - 1);
+    const uint8_t mask = static_cast<uint8_t>(gfx_max_color());
+    uint8_t* pixels = gfx_active_pixels();
+    long drawn = 0;
+    for (long long row = 0; row < height && first_x <= last_x; ++row) {
+        const long long y = top + row;
+        if (y < 0 || y >= gfx_height()) continue;
+        for (long long x = first_x; x <= last_x; ++x) {
+            uint8_t& screen = pixels[y * gfx_width() + x];
+            screen = combine(screen, image[row * width + (x - left)], op) & mask;
+        }
+        drawn += static_cast<long>(last_x - first_x + 1);
+    }
+    clock_charge_draw(drawn);
+    if (drawn > 0) gfx_active_changed();
+}
