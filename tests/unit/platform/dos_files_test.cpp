@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "platform/platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DosFilesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform_reset();
+        root_ = fs::temp_directory_path() / ("tessaro_dos_" + std::to_string(getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        dir_ = root_ / "pictures";
+        fs::create_directories(dir_);
+        ASSERT_TRUE(dos_set_directory(dir_.string()));
+    }
+    void TearDown() override {
+        dos_files_reset();
+        fs::remove_all(root_);
+    }
+
+    void make_file(const std::string& name, const std::string& contents = "x") {
+        std::ofstream(dir_ / name, std::ios::binary) << contents;
+    }
+
+    std::vector<std::string> list(const char* pattern, int attrib = 0) {
+        std::vector<std::string> names;
+        DosFindData found{};
+        for (int r = dos_find_first(pattern, attrib, &found); r == 0; r = dos_find_next(&found)) {
+            names.push_back(found.name);
+        }
+        return names;
+    }
+
+    std::string read_all(const char* name) {
+        DosFile* file = dos_open(name);
+        if (file == nullptr) return "<no file>";
+        std::string text;
+        for (int c = dos_getc(file); c != -1; c = dos_getc(file))
+            text += static_cast<char>(c);
+        dos_close(file);
+        return text;
+    }
+
+    fs::path root_;
+    fs::path dir_;
+};
+
+TEST_F(DosFilesTest, ListingIsUpperCaseAndMatchesThePatternCaseInsensitively) {
+    for (const char* name : {"tessaro.grf", "Cat.GRF", "dog.pcx", "README", "bird.grfx"})
+        make_file(name);
+    // As on DOS, the short alias of bird.grfx carries the extension's first three characters.
+    EXPECT_EQ(list("*.GRF"), (std::vector<std::string>{"CAT.GRF", "BIRD~1.GRF", "TESSARO.GRF"}));
+    EXPECT_EQ(list("*.grf"), list("*.GRF"));
+    EXPECT_EQ(list("*.PCX"), (std::vector<std::string>{"DOG.PCX"}));
+    EXPECT_EQ(list("*"), (std::vector<std::string>{"README"}));
+    EXPECT_EQ(list("?AT.*"), (std::vector<std::string>{"CAT.GRF"}));
+    EXPECT_EQ(list("*.*").size(), 5u);  // README too; bird.grfx is offered under an alias
+    EXPECT_TRUE(list("*.BMP").empty());
+}
+
+TEST_F(DosFilesTest, FoundEntryCarriesSizeAndAttribute) {
+    make_file("a.grf", "12345");
+    fs::create_directory(dir_ / "b.grf");
+    DosFindData found{};
+    ASSERT_EQ(dos_find_first("*.GRF", FA_DIREC, &found), 0);
+    EXPECT_STREQ(found.name, "A.GRF");
+    EXPECT_EQ(found.attrib, FA_ARCH);
+    EXPECT_EQ(found.size, 5u);
+    ASSERT_EQ(dos_find_next(&found), 0);
+    EXPECT_STREQ(found.name, "B.GRF");
+    EXPECT_EQ(found.attrib, FA_DIREC);
+    EXPECT_EQ(dos_find_next(&found), -1);
+}
+
+TEST_F(DosFilesTest, DirectoriesMatchOnlyWhenAskedForAndDoNotOpen) {
+    fs::create_directory(dir_ / "folder.grf");
+    make_file("real.grf");
+    EXPECT_EQ(list("*.GRF"), (std::vector<std::string>{"REAL.GRF"}));
+    EXPECT_EQ(list("*.GRF", FA_DIREC), (std::vector<std::string>{"FOLDER.GRF", "REAL.GRF"}));
+    EXPECT_EQ(dos_open("FOLDER.GRF"), nullptr);
+}
+
+TEST_F(DosFilesTest, LongNamesGetStableUniqueAliasesThatOpenTheirFile) {
+    const std::vector<std::string> long_names = {"mountain lake.grf", "mountain_view.grf", "mountain+sky.grf",
+                                                 "my.picture.grf", "x.grafic"};
+    for (const std::string& name : long_names)
+        make_file(name, "contents of " + name);
+    const std::vector<std::string> first = list("*.*");
+    ASSERT_EQ(first.size(), long_names.size());
+    EXPECT_EQ(list("*.*"), first) << "aliases must not change between searches";
+    EXPECT_EQ(std::set<std::string>(first.begin(), first.end()).size(), first.size())
+        << "aliases must be unique";
+    EXPECT_EQ(list("*.GRA"), (std::vector<std::string>{"X~1.GRA"}));
+    for (const std::string& alias : first) {
+        EXPECT_LE(alias.size(), 12u);
+        EXPECT_NE(alias.find('~'), std::string::npos) << alias;
+        const std::string text = read_all(alias.c_str());
+        ASSERT_EQ(text.rfind("contents of ", 0), 0u) << alias;
+        // The alias begins with the host name's first valid characters.
+        const std::string host = text.substr(12);
+        std::string expected_start;
+        for (char c : host.substr(0, host.rfind('.'))) {
+            if (expected_start.size() == 2) break;
+            if (std::isalnum(static_cast<unsigned char>(c)))
+                expected_start += static_cast<char>(std::toupper(c));
+        }
+        EXPECT_EQ(alias.substr(0, expected_start.size()), expected_start) << alias << " for " << host;
+    }
+}
+
+TEST_F(DosFilesTest, AliasesStayUniquePastNineCollisions) {
+    for (int i = 0; i < 12; ++i)
+        make_file("collision_" + std::to_string(i + 10) + ".grf");
+    const std::vector<std::string> names = list("*.GRF");
+    ASSERT_EQ(names.size(), 12u);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 12u);
+    for (const std::string& name : names) {
+        EXPECT_NE(dos_open(name.c_str()), nullptr) << name;
+        dos_files_reset();
+    }
+}
+
+TEST_F(DosFilesTest, OpeningIgnoresCaseAndPrefersTheExactName) {
+    make_file("Cat.grf", "mixed");
+    EXPECT_EQ(read_all("CAT.GRF"), "mixed");
+    EXPECT_EQ(read_all("cat.grf"), "mixed");
+    EXPECT_EQ(read_all("Cat.grf"), "mixed");
+    make_file("CAT.GRF", "upper");
+    if (list("*.GRF").size() == 2) {  // a case-sensitive host file system holds both
+        EXPECT_EQ(read_all("CAT.GRF"), "upper");
+        EXPECT_EQ(read_all("Cat.grf"), "mixed");
+    }
+}
+
+TEST_F(DosFilesTest, NothingOutsideTheDirectoryOpens) {
+    std::ofstream(root_ / "secret.grf") << "secret";
+    fs::create_directory(dir_ / "sub");
+    std::ofstream(dir_ / "sub" / "inner.grf") << "inner";
+    fs::create_symlink(root_ / "secret.grf", dir_ / "link.grf");
+    const std::string absolute = (root_ / "secret.grf").string();
+    for (const char* name : {"../secret.grf", "..\\secret.grf", "..", ".", "sub/inner.grf", "sub\\inner.grf",
+                             "C:secret.grf", "C:\\secret.grf", "/etc/passwd", absolute.c_str(), "link.grf",
+                             "", "toolongname.grf", "a.grfx", "a b.grf"}) {
+        EXPECT_EQ(dos_open(name), nullptr) << name;
+    }
+    EXPECT_EQ(dos_open(nullptr), nullptr);
+    for (const char* pattern : {"../*.GRF", "..\\*.GRF", "sub/*.GRF", "/*.GRF", "C:*.GRF", "", "*.GRF.GRF"}) {
+        DosFindData found{};
+        EXPECT_EQ(dos_find_first(pattern, FA_DIREC, &found), -1) << pattern;
+    }
+    EXPECT_TRUE(list("*.GRF").empty()) << "a symbolic link is not offered";
+}
+
+TEST_F(DosFilesTest, SearchSurvivesFilesVanishing) {
+    for (const char* name : {"a.grf", "b.grf", "c.grf"})
+        make_file(name);
+    DosFindData found{};
+    ASSERT_EQ(dos_find_first("*.GRF", 0, &found), 0);
+    fs::remove_all(dir_);
+    std::vector<std::string> rest;
+    while (dos_find_next(&found) == 0)
+        rest.push_back(found.name);
+    EXPECT_EQ(rest, (std::vector<std::string>{"B.GRF", "C.GRF"}));
+    EXPECT_EQ(dos_open("B.GRF"), nullptr);
+    EXPECT_EQ(dos_find_first("*.GRF", 0, &found), -1);
+}
+
+TEST_F(DosFilesTest, ForgedSearchRecordsFindNothing) {
+    make_file("a.grf");
+    DosFindData found{};
+    ASSERT_EQ(dos_find_first("*.GRF", 0, &found), 0);
+    DosFindData forged = found;
+    forged.index = 0xFFFFFFFFu;
+    EXPECT_EQ(dos_find_next(&forged), -1);
+    forged = found;
+    forged.search += 1000;
+    EXPECT_EQ(dos_find_next(&forged), -1);
+    EXPECT_EQ(dos_find_next(nullptr), -1);
+}
+
+TEST_F(DosFilesTest, BufferedReadingAcrossBufferBoundaries) {
+    std::string data;
+    for (int i = 0; i < 10000; ++i)
+        data += static_cast<char>(i * 7 + i / 256);
+    make_file("big.pcx", data);
+    DosFile* file = dos_open("BIG.PCX");
+    ASSERT_NE(file, nullptr);
+    std::string back(3, '\0');
+    ASSERT_EQ(dos_read(back.data(), 3, file), 3u);
+    while (back.size() < 5000) {
+        const int c = dos_getc(file);
+        ASSERT_NE(c, -1) << "at " << back.size();
+        back += static_cast<char>(c);
+    }
+    std::string tail(8000, '\0');
+    const size_t got = dos_read(tail.data(), tail.size(), file);
+    EXPECT_EQ(got, data.size() - 5000);
+    back += tail.substr(0, got);
+    EXPECT_TRUE(back == data) << "the bytes read differ from the file";
+    EXPECT_EQ(dos_getc(file), -1);
+    EXPECT_EQ(dos_read(tail.data(), 1, file), 0u);
+    dos_close(file);
+    EXPECT_EQ(dos_getc(file), -1) << "a closed file reads nothing";
+}
+
+TEST_F(DosFilesTest, SplitNameTakesBareNameAndExtension) {
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* ext;
+    };
+    const Case cases[] = {
+        {"TESSARO.GRF", "TESSARO", ".GRF"},      {"A", "A", ""}, {"DIR\\CAT.PCX", "CAT", ".PCX"},
+        {"LONGERNAME.GRFX", "LONGERNA", ".GRF"}, {"", "", ""},   {"X.", "X", "."},
+    };
+    for (const Case& c : cases) {
+        char name[9];
+        char ext[5];
+        dos_split_name(c.path, name, ext);
+        EXPECT_STREQ(name, c.name) << c.path;
+        EXPECT_STREQ(ext, c.ext) << c.path;
+    }
+}
+
+TEST_F(DosFilesTest, SetDirectoryRefusesWhatIsNotADirectory) {
+    make_file("plain.grf");
+    EXPECT_FALSE(dos_set_directory((root_ / "missing").string()));
+    EXPECT_FALSE(dos_set_directory((dir_ / "plain.grf").string()));
+    EXPECT_FALSE(dos_set_directory(""));
+    EXPECT_EQ(dos_directory(), dir_.string());
+}
+
+TEST_F(DosFilesTest, OpenFilesAreLimitedAndReleased) {
+    make_file("a.grf");
+    std::vector<DosFile*> files;
+    for (DosFile* f = dos_open("A.GRF"); f != nullptr; f = dos_open("A.GRF")) {
+        files.push_back(f);
+        ASSERT_LT(files.size(), 100u);
+    }
+    EXPECT_FALSE(files.empty());
+    dos_close(files.back());
+    EXPECT_NE(dos_open("A.GRF"), nullptr);
+}
+
+}  // namespace
