@@ -79,49 +79,51 @@ void flatten(Canvas& canvas) {
         if (labels[i] >= 0) canvas.pixels[i] = chosen[labels[i]];
 }
 
-// Halving keeps a screen pixel paper only when all its source pixels are paper. A region must then
-// stay one piece: any further piece would get no seed and stay blank. Returns the pixels blackened.
+// Halving keeps a screen pixel paper only when all its source pixels are paper. A region that falls
+// apart into several pieces when halved would get one seed for all of them, so the rest would stay
+// blank: such a region is cut along its rim, where halving inks it anyway, into one region per piece.
+// A region with no piece at all vanishes when halved and becomes outline. Returns the pixels inked.
 int settle_halving(Canvas& canvas, int sx, int sy) {
     std::vector<int> regions;
     const int region_count = label(paper_of(canvas), kW, kH, regions);
     const int w = kW / sx, h = kH / sy;
+    auto source = [&](int x, int y, int dx, int dy) {
+        return static_cast<size_t>((y * sy + dy) * kW + x * sx + dx);
+    };
     std::vector<bool> open(static_cast<size_t>(w * h));
     std::vector<int> owner(open.size(), -1);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            int r = regions[static_cast<size_t>(y * sy * kW + x * sx)];
+            int r = regions[source(x, y, 0, 0)];
             for (int dy = 0; dy < sy; ++dy)
                 for (int dx = 0; dx < sx; ++dx)
-                    if (regions[static_cast<size_t>((y * sy + dy) * kW + x * sx + dx)] < 0) r = -1;
+                    if (regions[source(x, y, dx, dy)] < 0) r = -1;
             open[static_cast<size_t>(y * w + x)] = r >= 0;
             owner[static_cast<size_t>(y * w + x)] = r;
         }
     }
     std::vector<int> pieces;
     const int piece_count = label(open, w, h, pieces);
-    std::vector<int> piece_size(piece_count), piece_region(piece_count);
-    for (size_t i = 0; i < pieces.size(); ++i)
-        if (pieces[i] >= 0) ++piece_size[pieces[i]], piece_region[pieces[i]] = owner[i];
-    std::vector<int> keep(region_count, -1);
-    for (int p = 0; p < piece_count; ++p) {
-        int& k = keep[piece_region[p]];
-        if (k < 0 || piece_size[p] > piece_size[k]) k = p;
+    std::vector<int> piece_count_of(region_count);
+    std::vector<bool> seen(piece_count);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i] >= 0 && !seen[pieces[i]]) seen[pieces[i]] = true, ++piece_count_of[owner[i]];
     }
-    int blackened = 0;
-    // Regions with no piece at all vanish: they become outline entirely.
+    // Keep, for regions in several pieces, only the pixels of fully paper blocks.
+    std::vector<bool> kept(regions.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (owner[static_cast<size_t>(y * w + x)] >= 0)
+                for (int dy = 0; dy < sy; ++dy)
+                    for (int dx = 0; dx < sx; ++dx)
+                        kept[source(x, y, dx, dy)] = true;
+    int inked = 0;
     for (size_t i = 0; i < regions.size(); ++i) {
-        if (regions[i] >= 0 && keep[regions[i]] < 0) canvas.pixels[i] = kInk, ++blackened;
+        if (regions[i] < 0) continue;
+        const int n = piece_count_of[regions[i]];
+        if (n == 0 || (n > 1 && !kept[i])) canvas.pixels[i] = kInk, ++inked;
     }
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const int p = pieces[static_cast<size_t>(y * w + x)];
-            if (p < 0 || keep[piece_region[p]] == p) continue;
-            for (int dy = 0; dy < sy; ++dy)
-                for (int dx = 0; dx < sx; ++dx)
-                    canvas.set(x * sx + dx, y * sy + dy, kInk), ++blackened;
-        }
-    }
-    return blackened;
+    return inked;
 }
 
 bool tiles_alike(const Canvas& canvas, int c1, int r1, int c2, int r2) {
@@ -157,12 +159,15 @@ RegionReport settle_regions(Canvas& canvas) {
         report.largest_colour = std::max(report.largest_colour, n);
     for (int a = 0; a < 81; ++a)
         for (int b = a + 1; b < 81; ++b)
-            if (tiles_alike(canvas, a % 9, a / 9, b % 9, b / 9)) ++report.identical_tiles;
+            if (tiles_alike(canvas, a % 9, a / 9, b % 9, b / 9) && report.identical_tiles++ == 0)
+                report.first_alike = std::to_string(a % 9) + "," + std::to_string(a / 9) + " and " +
+                                     std::to_string(b % 9) + "," + std::to_string(b / 9);
     return report;
 }
 
 std::string describe(const RegionReport& r) {
     return std::to_string(r.regions) + " regions, " + std::to_string(r.colours) + " colours (largest " +
            std::to_string(r.largest_colour * 100 / (kW * kH)) + "%), " + std::to_string(r.blackened) +
-           " pixels blackened, " + std::to_string(r.identical_tiles) + " look-alike tile pairs";
+           " pixels inked, " + std::to_string(r.identical_tiles) + " look-alike tile pairs" +
+           (r.identical_tiles ? " (first " + r.first_alike + ")" : "");
 }

@@ -1,10 +1,25 @@
 #include "scenes.h"
 
 void draw_tessaro(Canvas&);
+void draw_lake(Canvas&);
+void draw_lighthouse(Canvas&);
+void draw_desert(Canvas&);
+void draw_forest(Canvas&);
+void draw_owl(Canvas&);
+void draw_cat(Canvas&);
+void draw_aquarium(Canvas&);
+void draw_butterfly(Canvas&);
+void draw_castle(Canvas&);
+void draw_windmill(Canvas&);
 
 const std::vector<Scene>& all_scenes() {
     static const std::vector<Scene> scenes{
-        {"TESSARO", "Tessaro", draw_tessaro},
+        {"TESSARO", "Tessaro", draw_tessaro},        {"LAKE", "Mountain lake", draw_lake},
+        {"LIGHTHSE", "Lighthouse", draw_lighthouse}, {"DESERT", "Desert", draw_desert},
+        {"FOREST", "Autumn forest", draw_forest},    {"OWL", "Owl at night", draw_owl},
+        {"CAT", "Sleeping cat", draw_cat},           {"AQUARIUM", "Aquarium", draw_aquarium},
+        {"BUTTERFL", "Butterfly", draw_butterfly},   {"CASTLE", "Castle", draw_castle},
+        {"WINDMILL", "Windmill", draw_windmill},
     };
     return scenes;
 }

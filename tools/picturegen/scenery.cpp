@@ -26,6 +26,11 @@ void bird(Canvas& canvas, double x, double y, double s) {
     line(canvas, arc(x + s / 4, y + s / 4, s / 4, s / 4, 200, 340));
 }
 
+void flock(Canvas& canvas, Dice& dice, double x0, double y0, double x1, double y1, int count) {
+    for (int i = 0; i < count; ++i)
+        bird(canvas, dice.range(x0, x1), dice.range(y0, y1), dice.range(10, 18));
+}
+
 void grass_tuft(Canvas& canvas, Dice& dice, double x, double y, double h) {
     for (int i = -1; i <= 1; ++i) {
         const double lean = i * h * 0.4 + dice.range(-2, 2);

@@ -17,6 +17,8 @@ void blob(Canvas& canvas, const std::vector<Disc>& discs, Rgb colour);
 void cloud(Canvas& canvas, Dice& dice, double x, double y, double w, Rgb colour);
 // A flying bird as two black wing strokes, s pixels across.
 void bird(Canvas& canvas, double x, double y, double s);
+// Birds of varied size scattered over a box of sky, so that no two patches of it look alike.
+void flock(Canvas& canvas, Dice& dice, double x0, double y0, double x1, double y1, int count);
 // A tuft of grass strokes rising from (x, y).
 void grass_tuft(Canvas& canvas, Dice& dice, double x, double y, double h);
 // A row of wave crests along y from x0 to x1.
