@@ -74,7 +74,7 @@ uint8_t check_completion() {
     const int shown_moves = std::min(counters.moves / 2, most_shown_moves);
     if (counters.views > most_shown_views) counters.views = most_shown_views;
 
-    char moves_line[24];
+    char moves_line[48];
     std::snprintf(moves_line, sizeof moves_line, "MOVES=%3d / VIEWS=%2d", shown_moves, counters.views);
     status_message(moves_line);
 

@@ -1,0 +1,189 @@
+#include "board_fixture.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "platform/graphics.h"
+#include "platform/machine.h"
+#include "platform/platform.h"
+#include "platform/trace.h"
+
+void ScriptedHost::poll(std::vector<HostEvent>& out, bool) {
+    ++polls;
+    if (on_poll) on_poll();
+    if (batches.empty()) throw ScriptExhausted{};
+    out = batches.front();
+    batches.pop_front();
+}
+
+void ScriptedHost::speaker_changed(int64_t, bool on, uint16_t divisor) {
+    speaker.push_back({on, divisor});
+}
+
+void ScriptedHost::then_key(uint8_t character, uint8_t scan) {
+    HostEvent key;
+    key.kind = HostEvent::Kind::key;
+    key.character = character;
+    key.scan = scan;
+    batches.push_back({key});
+}
+
+void BoardTest::SetUp() {
+    platform_reset();
+    game_state_reset();
+    board_reset();
+    machine_options = MachineOptions{};
+    machine_options.speed = DrawSpeed::fast;
+    game_settings.level = 1;
+    game_settings.sound_on = 1;
+    game_settings.picture_source = 1;
+    std::strcpy(game_settings.picture_path, "TESSARO.GRF");
+}
+
+void BoardTest::TearDown() {
+    trace_close();
+    board_reset();
+    platform_reset();
+    if (!trace_path.empty()) std::remove(trace_path.c_str());
+}
+
+void BoardTest::start_screen(uint8_t page_flip) {
+    registerdriver(&ega_vga_driver);
+    int driver = VGA;
+    int mode = VGAMED;
+    initgraph(&driver, &mode, "");
+    ASSERT_EQ(graphresult(), grOk);
+    screen_metrics = ScreenMetrics{};
+    screen_metrics.max_x = static_cast<int16_t>(getmaxx());
+    screen_metrics.max_y = static_cast<int16_t>(getmaxy());
+    screen_metrics.center_x = static_cast<int16_t>(getmaxx() / 2);
+    screen_metrics.center_y = static_cast<int16_t>(getmaxy() / 2);
+    screen_metrics.text_h = 8;
+    screen_metrics.char_w = 8;
+    screen_metrics.color_count = static_cast<int16_t>(getmaxcolor() + 1);
+    screen_metrics.fg_color = 15;
+    screen_metrics.bg_color = 0;
+    display_profile = DisplayProfile{};
+    display_profile.graph_driver = VGA;
+    display_profile.graph_mode = VGAMED;
+    display_profile.x_scale = 1;
+    display_profile.y_scale = 1;
+    display_profile.page_flip = page_flip;
+    setcolor(screen_metrics.fg_color);
+    setfillstyle(EMPTY_FILL, screen_metrics.fg_color);
+    settextjustify(CENTER_TEXT, TOP_TEXT);
+}
+
+void BoardTest::paint_picture() {
+    for (int y = 0; y <= screen_metrics.max_y; ++y) {
+        for (int x = 0; x <= screen_metrics.max_x; ++x) {
+            const unsigned h = (static_cast<unsigned>(x) * 2654435761u) ^ (static_cast<unsigned>(y) * 40503u);
+            putpixel(x, y, static_cast<int>((h >> 11) & 15u));
+        }
+    }
+}
+
+void BoardTest::set_up_board(int16_t n) {
+    set_board_size(n);
+    alloc_board_buffers();
+    for (int16_t r = 0; r < n; ++r) {
+        for (int16_t c = 0; c < n; ++c) {
+            set_cell_rectangle(c, r);
+            board.cells[c][r].home_id = static_cast<int16_t>(r * n + c);
+            board.cells[c][r].piece_id = board.cells[c][r].home_id;
+        }
+    }
+}
+
+std::vector<unsigned> BoardTest::pixels(int left, int top, int right, int bottom) {
+    std::vector<unsigned> out;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x)
+            out.push_back(getpixel(x, y));
+    }
+    return out;
+}
+
+std::vector<unsigned> BoardTest::whole_screen() {
+    return pixels(0, 0, screen_metrics.max_x, screen_metrics.max_y);
+}
+
+std::vector<unsigned> BoardTest::drawing_area() {
+    return pixels(0, 0, screen_metrics.max_x, screen_metrics.max_y - screen_metrics.text_h - 5);
+}
+
+std::vector<unsigned> BoardTest::tile_pixels(int16_t c, int16_t r) {
+    const Cell& cell = board.cells[c][r];
+    return pixels(cell.left, cell.top, cell.right, cell.bottom);
+}
+
+std::vector<int> BoardTest::piece_ids() {
+    std::vector<int> ids;
+    for (int16_t r = 0; r < board.rows; ++r) {
+        for (int16_t c = 0; c < board.cols; ++c)
+            ids.push_back(board.cells[c][r].piece_id);
+    }
+    return ids;
+}
+
+std::vector<int> BoardTest::home_ids() {
+    std::vector<int> ids;
+    for (int16_t r = 0; r < board.rows; ++r) {
+        for (int16_t c = 0; c < board.cols; ++c)
+            ids.push_back(board.cells[c][r].home_id);
+    }
+    return ids;
+}
+
+std::vector<unsigned> BoardTest::marker_pattern(bool horizontal) {
+    setactivepage(1);
+    cleardevice();
+    putimage(0, 0, horizontal ? board.marker_h_image.get() : board.marker_v_image.get(), COPY_PUT);
+    auto out = horizontal ? pixels(0, 0, board.tile_w, 0) : pixels(0, 0, 0, board.tile_h);
+    cleardevice();
+    setactivepage(0);
+    return out;
+}
+
+void BoardTest::start_trace() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& ch : name) {
+        if (ch == '/') ch = '_';
+    }
+    trace_path = ::testing::TempDir() + "board_trace_" + name + ".jsonl";
+    ASSERT_TRUE(trace_open(trace_path));
+}
+
+std::vector<std::string> BoardTest::trace_lines(const std::string& ev) {
+    std::vector<std::string> out;
+    std::ifstream in(trace_path);
+    std::string line;
+    const std::string tag = "{\"ev\":\"" + ev + "\"";
+    while (std::getline(in, line)) {
+        if (line.rfind(tag, 0) == 0) out.push_back(line);
+    }
+    return out;
+}
+
+std::string BoardTest::text_field(const std::string& line, const std::string& key) {
+    const std::string tag = "\"" + key + "\":";
+    const size_t at = line.find(tag);
+    if (at == std::string::npos) return "<missing>";
+    size_t begin = at + tag.size();
+    if (line[begin] == '"') {
+        const size_t end = line.find('"', begin + 1);
+        return line.substr(begin + 1, end - begin - 1);
+    }
+    size_t end = begin;
+    int depth = 0;
+    while (end < line.size()) {
+        const char ch = line[end];
+        if (ch == '[') ++depth;
+        if (ch == ']') --depth;
+        if (depth == 0 && (ch == ',' || ch == '}')) break;
+        ++end;
+    }
+    return line.substr(begin, end - begin);
+}
