@@ -1,0 +1,130 @@
+#include "grf_fixture.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "app/display.h"
+#include "app/game_state.h"
+#include "pictures/grf.h"
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "platform/trace.h"
+
+const GrfProfile vga_profile{"vga", Machine::vga, VGA, VGAMED, 1, 1, 0};
+const GrfProfile ega_f_profile{"ega_f", Machine::ega, EGA, EGAHI, 1, 1, 1};
+const GrfProfile ega64_profile{"ega64", Machine::ega64, EGA64, EGA64LO, 1, 2, 0};
+const GrfProfile cga_hi_profile{"cga_hi", Machine::cga, CGA, CGAHI, 1, 2, 1};
+const GrfProfile cga_profile{"cga", Machine::cga, CGA, CGAC3, 2, 2, 2};
+
+void GrfTest::SetUp() {
+    platform_reset();
+    game_state_reset();
+    machine_options = MachineOptions{};
+    machine_options.speed = DrawSpeed::fast;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string unique = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : unique) {
+        if (c == '/') c = '_';
+    }
+    directory_ = (std::filesystem::path(::testing::TempDir()) / ("grf_" + unique)).string();
+    std::filesystem::remove_all(directory_);
+    std::filesystem::create_directories(directory_);
+    ASSERT_TRUE(dos_set_directory(directory_));
+}
+
+void GrfTest::TearDown() {
+    trace_close();
+    platform_reset();
+    std::filesystem::remove_all(directory_);
+}
+
+void GrfTest::start_screen(const GrfProfile& profile) {
+    profile_ = profile;
+    machine_options.machine = profile.machine;
+    registerdriver(&cga_driver);
+    registerdriver(&ega_vga_driver);
+    registerdriver(&herc_driver);
+    int driver = profile.driver;
+    int mode = profile.mode;
+    initgraph(&driver, &mode, "");
+    ASSERT_EQ(graphresult(), grOk) << profile.name;
+    screen_metrics = ScreenMetrics{};
+    screen_metrics.color_count = static_cast<int16_t>(getmaxcolor() + 1);
+    screen_metrics.max_x = static_cast<int16_t>(std::min(getmaxx(), 639));
+    screen_metrics.max_y = static_cast<int16_t>(std::min(getmaxy(), 349));
+    screen_metrics.center_x = static_cast<int16_t>(screen_metrics.max_x / 2);
+    screen_metrics.center_y = static_cast<int16_t>(screen_metrics.max_y / 2);
+    screen_metrics.text_h = 8;
+    screen_metrics.char_w = 8;
+    screen_metrics.fg_color = static_cast<int16_t>(screen_metrics.color_count - 1);
+    screen_metrics.bg_color = 0;
+    display_profile = DisplayProfile{};
+    display_profile.graph_driver = static_cast<int16_t>(profile.driver);
+    display_profile.graph_mode = static_cast<int16_t>(profile.mode);
+    display_profile.x_scale = static_cast<int16_t>(profile.x_scale);
+    display_profile.y_scale = static_cast<int16_t>(profile.y_scale);
+    display_profile.color_scheme = profile.color_scheme;
+    settextjustify(CENTER_TEXT, TOP_TEXT);
+    setfillstyle(EMPTY_FILL, 0);
+    setbkcolor(0);
+    setcolor(screen_metrics.fg_color);
+}
+
+void GrfTest::write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(std::filesystem::path(directory_) / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+RenderOutcome GrfTest::render(const std::string& name) {
+    RenderOutcome outcome;
+    ::testing::internal::CaptureStdout();
+    try {
+        render_grf("DRAWING", name.c_str(), screen_metrics.bg_color, screen_metrics.fg_color,
+                   profile_.x_scale, profile_.y_scale, profile_.color_scheme);
+    } catch (const ProgramExit& e) {
+        outcome.exited = true;
+        outcome.status = e.status;
+    }
+    outcome.printed = ::testing::internal::GetCapturedStdout();
+    return outcome;
+}
+
+PixelSet GrfTest::inner_ink() {
+    PixelSet ink;
+    for (int y = 1; y < screen_metrics.max_y - 12; ++y) {
+        for (int x = 1; x < screen_metrics.max_x; ++x) {
+            if (getpixel(x, y) == 0) ink.insert({x, y});
+        }
+    }
+    return ink;
+}
+
+unsigned GrfTest::pixel(int x, int y) {
+    return getpixel(x, y);
+}
+
+GrfImage image_with(std::vector<uint8_t> stream, std::vector<GrfSeed> seeds) {
+    GrfImage image;
+    image.header.info_text = "TEST PICTURE";
+    image.header.check_1 = 5;
+    image.stream = std::move(stream);
+    image.seeds = std::move(seeds);
+    return image;
+}
+
+std::vector<uint8_t> boxes_stream(const std::vector<std::vector<int>>& boxes) {
+    std::vector<uint8_t> mask(static_cast<size_t>(grf_picture_width) * grf_picture_rows, 0);
+    for (const auto& b : boxes) {
+        for (int y = b[1]; y <= b[3]; ++y) {
+            for (int x = b[0]; x <= b[2]; ++x) {
+                if (x == b[0] || x == b[2] || y == b[1] || y == b[3]) {
+                    mask[static_cast<size_t>(y) * grf_picture_width + static_cast<size_t>(x)] = 1;
+                }
+            }
+        }
+    }
+    return grf_encode_outline(mask, grf_picture_width, grf_picture_rows, grf_picture_width - 1);
+}
