@@ -11,6 +11,13 @@ void draw_aquarium(Canvas&);
 void draw_butterfly(Canvas&);
 void draw_castle(Canvas&);
 void draw_windmill(Canvas&);
+void draw_skyline(Canvas&);
+void draw_sailboat(Canvas&);
+void draw_train(Canvas&);
+void draw_balloons(Canvas&);
+void draw_fruit(Canvas&);
+void draw_glass(Canvas&);
+void draw_quilt(Canvas&);
 
 const std::vector<Scene>& all_scenes() {
     static const std::vector<Scene> scenes{
@@ -19,7 +26,10 @@ const std::vector<Scene>& all_scenes() {
         {"FOREST", "Autumn forest", draw_forest},    {"OWL", "Owl at night", draw_owl},
         {"CAT", "Sleeping cat", draw_cat},           {"AQUARIUM", "Aquarium", draw_aquarium},
         {"BUTTERFL", "Butterfly", draw_butterfly},   {"CASTLE", "Castle", draw_castle},
-        {"WINDMILL", "Windmill", draw_windmill},
+        {"WINDMILL", "Windmill", draw_windmill},     {"SKYLINE", "City skyline", draw_skyline},
+        {"SAILBOAT", "Sailboat", draw_sailboat},     {"TRAIN", "Steam train", draw_train},
+        {"BALLOONS", "Balloons", draw_balloons},     {"FRUIT", "Still life", draw_fruit},
+        {"GLASS", "Stained glass", draw_glass},      {"QUILT", "Patchwork", draw_quilt},
     };
     return scenes;
 }
