@@ -18,6 +18,8 @@ void draw_balloons(Canvas&);
 void draw_fruit(Canvas&);
 void draw_glass(Canvas&);
 void draw_quilt(Canvas&);
+void draw_parrot(Canvas&);
+void draw_village(Canvas&);
 
 const std::vector<Scene>& all_scenes() {
     static const std::vector<Scene> scenes{
@@ -30,6 +32,7 @@ const std::vector<Scene>& all_scenes() {
         {"SAILBOAT", "Sailboat", draw_sailboat},     {"TRAIN", "Steam train", draw_train},
         {"BALLOONS", "Balloons", draw_balloons},     {"FRUIT", "Still life", draw_fruit},
         {"GLASS", "Stained glass", draw_glass},      {"QUILT", "Patchwork", draw_quilt},
+        {"PARROT", "Parrot", draw_parrot},           {"VILLAGE", "Village street", draw_village},
     };
     return scenes;
 }
