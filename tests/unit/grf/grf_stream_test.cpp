@@ -31,6 +31,7 @@ const StreamCase stream_cases[] = {
      {0xFF, 0xFF, 0xCD, 0xFF, 0xC3, 0x00, 0xBF},
      {{624, 638, 20}, {1, 1, 21}}},
     {"pixels_at_x_width_are_not_drawn", 16, 20, 30, 338, {0x00, 0x00, 0xBF}, {{16, 29, 20}, {1, 1, 21}}},
+    {"x_at_width_stays_on_the_row", 16, 20, 24, 338, {0x00, 0x7F, 0xBF}, {{16, 23, 20}, {1, 1, 21}}},
     {"rows_at_height_are_not_drawn", 16, 20, 30, 21, {0x00, 0x00, 0x00, 0x00}, {{16, 29, 20}}},
     {"start_position", 300, 100, 639, 338, {0x7F, 0xBE}, {{300, 300, 100}, {309, 309, 100}, {315, 315, 100}}},
     {"row_advances_once_per_item", 632, 20, 639, 338, {0x7F, 0xBF}, {{632, 632, 20}, {1, 1, 21}}},
