@@ -1,11 +1,13 @@
 #include "host/sdl/speaker_audio.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
-// Changes that would sound later than this behind the device are out of step: start afresh.
-constexpr int64_t most_latency_us = 250'000;
+// When the anchored time line strays this far from the device's own (the two clocks drift
+// apart, or the game fell behind), the next change starts a new anchor.
+constexpr int64_t most_stray_us = 40'000;
 
 }  // namespace
 
@@ -29,6 +31,7 @@ SpeakerAudio::SpeakerAudio() {
         return;
     }
     rate_ = have.freq;
+    callback_wall_us_ = wall_us();
     wave_ = std::make_unique<SpeakerWave>(rate_);
     SDL_PauseAudioDevice(device_, 0);
 }
@@ -39,20 +42,28 @@ SpeakerAudio::~SpeakerAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+int64_t SpeakerAudio::wall_us() const {
+    const uint64_t f = std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1);
+    const uint64_t t = SDL_GetPerformanceCounter();
+    return static_cast<int64_t>(t / f * 1'000'000 + t % f * 1'000'000 / f);
+}
+
+int64_t SpeakerAudio::device_sample_at(int64_t wall) const {
+    return callback_sample_ + (wall - callback_wall_us_) * rate_ / 1'000'000;
+}
+
 void SpeakerAudio::changed(int64_t t_us, bool on, uint16_t divisor) {
     if (device_ == 0) return;
     SDL_LockAudioDevice(device_);
-    const int64_t latency_samples = latency_us * rate_ / 1'000'000;
-    auto sample_of = [&](int64_t t) { return anchor_sample_ + (t - anchor_us_) * rate_ / 1'000'000; };
-    // The device's clock and the emulated clock drift apart; when a change would come too late
-    // or too far ahead, the next changes keep their spacing from a new anchor.
-    if (!anchored_ || sample_of(t_us) < rendered_ ||
-        sample_of(t_us) > rendered_ + most_latency_us * rate_ / 1'000'000) {
+    const int64_t ideal = std::max(device_sample_at(wall_us()), rendered_) + latency_us * rate_ / 1'000'000;
+    auto anchored = [&] { return anchor_sample_ + (t_us - anchor_us_) * rate_ / 1'000'000; };
+    if (!anchored_ || anchored() < rendered_ ||
+        std::abs(anchored() - ideal) > most_stray_us * rate_ / 1'000'000) {
         anchored_ = true;
         anchor_us_ = t_us;
-        anchor_sample_ = rendered_ + latency_samples;
+        anchor_sample_ = ideal;
     }
-    const int64_t at = std::max(sample_of(t_us), queue_.empty() ? rendered_ : queue_.back().sample);
+    const int64_t at = std::max(anchored(), queue_.empty() ? rendered_ : queue_.back().sample);
     queue_.push_back({at, on, divisor});
     SDL_UnlockAudioDevice(device_);
 }
@@ -63,6 +74,8 @@ void SpeakerAudio::callback(void* self, Uint8* stream, int bytes) {
 }
 
 void SpeakerAudio::fill(int16_t* out, size_t count) {
+    callback_wall_us_ = wall_us();
+    callback_sample_ = rendered_;
     const int64_t end = rendered_ + static_cast<int64_t>(count);
     while (rendered_ < end) {
         while (!queue_.empty() && queue_.front().sample <= rendered_) {

@@ -1,5 +1,6 @@
-// The PC speaker through an SDL audio device. Each change is placed at the audio sample of its
-// emulated time plus a fixed latency; the square wave is made in the audio callback.
+// The PC speaker through an SDL audio device. Changes keep their emulated spacing to the sample:
+// each lands at its emulated time's offset from an anchor, which sits a fixed latency after the
+// device's position. The square wave is made in the audio callback.
 #pragma once
 
 #include <SDL.h>
@@ -23,6 +24,8 @@ class SpeakerAudio {
     bool open() const { return device_ != 0; }
     const std::string& error() const { return error_; }
 
+    // A change at emulated time `t_us`, which is about now: the emulated clock follows the wall
+    // clock.
     void changed(int64_t t_us, bool on, uint16_t divisor);
 
     static constexpr int64_t latency_us = 50'000;
@@ -36,6 +39,9 @@ class SpeakerAudio {
 
     static void callback(void* self, Uint8* stream, int bytes);
     void fill(int16_t* out, size_t count);
+    int64_t wall_us() const;
+    // The sample the device takes at wall time `wall`, from the last callback on.
+    int64_t device_sample_at(int64_t wall) const;
 
     SDL_AudioDeviceID device_ = 0;
     std::string error_;
@@ -44,6 +50,8 @@ class SpeakerAudio {
     // Shared with the callback, under the device lock.
     std::deque<Change> queue_;
     int64_t rendered_ = 0;  // samples handed to the device so far
+    int64_t callback_wall_us_ = 0;
+    int64_t callback_sample_ = 0;  // the first sample of the last callback
     // Emulated time `anchor_us_` sounds at sample `anchor_sample_`.
     bool anchored_ = false;
     int64_t anchor_us_ = 0;

@@ -102,7 +102,7 @@ TEST_F(MouseDriverTest, ShowAndHideAreCountedAsTheDriverCounts) {
     };
     const Case cases[] = {
         {"", false},   {"S", true},     {"SS", true},    {"SH", false},   {"SSH", false},  {"HS", false},
-        {"HSS", true}, {"HHSS", false}, {"HHSSS", true}, {"SHSH", false}, {"SSSHS", true}, {"HSHSS", false},
+        {"HSS", true}, {"HHSS", false}, {"HHSSS", true}, {"SHSH", false}, {"SSSHS", true}, {"HSHSS", true},
     };
     for (const Case& c : cases) {
         driver_call(0);

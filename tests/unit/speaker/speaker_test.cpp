@@ -29,8 +29,9 @@ std::string temp_path(const char* name) {
     return (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name)).string();
 }
 
-int64_t sample_of_ms(int64_t ms) {
-    return ms * wav_sample_rate / 1000;
+// The sample nearest to a time.
+int64_t nearest_sample_of_ms(int64_t ms) {
+    return (ms * wav_sample_rate + 500) / 1000;
 }
 
 // Sign changes between two samples, from `begin` up to `end`.
@@ -151,29 +152,32 @@ TEST_F(SpeakerTest, RecordingPlacesEveryToneAndSilenceAtItsSample) {
     EXPECT_EQ(wav.bits, 16);
     EXPECT_EQ(wav.rate, static_cast<uint32_t>(wav_sample_rate));
     EXPECT_EQ(wav.riff_size, 36 + 2 * wav.samples.size());
-    ASSERT_NEAR(static_cast<double>(wav.samples.size()), static_cast<double>(sample_of_ms(300)), 1.0);
+    ASSERT_NEAR(static_cast<double>(wav.samples.size()), static_cast<double>(nearest_sample_of_ms(300)), 1.0);
 
     const std::vector<int16_t>& s = wav.samples;
+    const auto size = static_cast<int64_t>(s.size());
+    unsigned previous_hz = 0;
     for (const Segment& seg : segments) {
         SCOPED_TRACE(testing::Message() << seg.from_ms << ".." << seg.to_ms << " ms");
-        const int64_t begin = sample_of_ms(seg.from_ms);
-        const int64_t end = std::min<int64_t>(sample_of_ms(seg.to_ms), static_cast<int64_t>(s.size()));
-        if (seg.hz == 0) {
-            for (int64_t i = begin; i < end; ++i)
-                ASSERT_EQ(s[i], 0) << "sample " << i;
-            // The tone starts within one sample of the silence's end.
-            if (end < static_cast<int64_t>(s.size())) {
-                EXPECT_NE(s[end + 1], 0);
-                EXPECT_EQ(s[end - 2], 0);
-            }
-            continue;
+        const int64_t begin = nearest_sample_of_ms(seg.from_ms);
+        const int64_t end = std::min(nearest_sample_of_ms(seg.to_ms), size);
+        // A sound that follows silence, or silence that follows a sound, starts within one sample
+        // of its time.
+        if (seg.from_ms == 0 || (previous_hz == 0) != (seg.hz == 0)) {
+            int64_t first = std::max<int64_t>(begin - 3, 0);
+            while (first < size && (s[first] != 0) != (seg.hz != 0))
+                ++first;
+            EXPECT_NEAR(static_cast<double>(first), static_cast<double>(begin), 1.0);
         }
-        for (int64_t i = begin; i < end; ++i)
-            ASSERT_NE(s[i], 0) << "sample " << i;
+        previous_hz = seg.hz;
+        for (int64_t i = begin + 1; i < end - 1; ++i) {
+            ASSERT_EQ(s[i] != 0, seg.hz != 0) << "sample " << i;
+        }
+        if (seg.hz == 0) continue;
         // A square wave changes sign twice per period.
         const double seconds = static_cast<double>(end - begin - 1) / wav_sample_rate;
         const double measured = sign_changes(s, begin, end) / 2.0 / seconds;
-        EXPECT_NEAR(measured, sounding_hz(seg.hz), sounding_hz(seg.hz) * 0.03 + 1.0 / seconds);
+        EXPECT_NEAR(measured, sounding_hz(seg.hz), 1.0 / seconds + 1.0);
     }
 }
 
@@ -186,7 +190,7 @@ TEST_F(SpeakerTest, RecordingThatNeverSoundsIsSilentAndComplete) {
     const WavData wav = read_wav(path);
     std::filesystem::remove(path);
     ASSERT_TRUE(wav.ok);
-    EXPECT_NEAR(static_cast<double>(wav.samples.size()), static_cast<double>(sample_of_ms(123)), 1.0);
+    EXPECT_NEAR(static_cast<double>(wav.samples.size()), static_cast<double>(nearest_sample_of_ms(123)), 1.0);
     for (int16_t sample : wav.samples)
         ASSERT_EQ(sample, 0);
 }

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/sdl/png_file.h"
+#include "png_reader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScreenshotFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("tessaro-shots-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    void touch(const char* name) { std::ofstream(dir_ / name) << "x"; }
+    std::string named(const char* name) const { return (dir_ / name).string(); }
+    fs::path dir_;
+};
+
+TEST_F(ScreenshotFileTest, NumbersTakeTheFirstFreeSlot) {
+    struct Case {
+        std::vector<const char*> existing;
+        const char* next;
+    };
+    const Case cases[] = {
+        {{}, "tessaro-001.png"},
+        {{"tessaro-001.png"}, "tessaro-002.png"},
+        {{"tessaro-001.png", "tessaro-002.png"}, "tessaro-003.png"},
+        {{"tessaro-001.png", "tessaro-003.png"}, "tessaro-002.png"},
+        {{"tessaro-002.png", "other.png"}, "tessaro-001.png"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        for (const char* name : c.existing)
+            touch(name);
+        EXPECT_EQ(next_screenshot_path(dir_.string()), named(c.next));
+    }
+}
+
+TEST_F(ScreenshotFileTest, WritesThePixelsAndNeverReplacesAFile) {
+    const int w = 5, h = 3;
+    std::vector<uint32_t> pixels(w * h);
+    for (int i = 0; i < w * h; ++i)
+        pixels[i] = static_cast<uint32_t>(i * 0x0A1B2C + 0x030201) & 0xFFFFFF;
+    const std::string path = named("shot.png");
+    ASSERT_TRUE(write_png_new(path, w, h, pixels));
+    RgbImage back;
+    ASSERT_TRUE(read_png(path, &back));
+    EXPECT_EQ(back.width, w);
+    EXPECT_EQ(back.height, h);
+    EXPECT_EQ(back.pixels, pixels);
+
+    std::vector<uint32_t> other(w * h, 0xFFFFFF);
+    EXPECT_FALSE(write_png_new(path, w, h, other));
+    ASSERT_TRUE(read_png(path, &back));
+    EXPECT_EQ(back.pixels, pixels);
+}
+
+TEST_F(ScreenshotFileTest, RefusesSizesThatDoNotMatchThePixels) {
+    const std::vector<uint32_t> four(4, 0);
+    EXPECT_FALSE(write_png_new(named("a.png"), 3, 2, four));
+    EXPECT_FALSE(write_png_new(named("b.png"), 0, 4, four));
+    EXPECT_FALSE(write_png_new(named("c.png"), -2, -2, four));
+    EXPECT_FALSE(fs::exists(named("a.png")));
+    EXPECT_FALSE(write_png_new(named("missing/d.png"), 2, 2, four));
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// The game in a real window on an X server of the test's own, driven with synthetic X input and
+// compared with the headless host's screenshots of the same moment.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "png_reader.h"
+#include "x_session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string pictures = std::string(TESSARO_SOURCE_DIR) + "/data/pictures";
+
+void sleep_ms(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+struct Rect {
+    int x, y, w, h;
+};
+
+// Where a 4:3 picture sits in a window of w x h, centred.
+Rect four_by_three(int w, int h) {
+    int pw = w, ph = static_cast<int>(std::lround(w * 3.0 / 4.0));
+    if (ph > h) {
+        ph = h;
+        pw = static_cast<int>(std::lround(h * 4.0 / 3.0));
+    }
+    return {(w - pw) / 2, (h - ph) / 2, pw, ph};
+}
+
+bool close_colour(uint32_t a, uint32_t b) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        if (d > 48 || d < -48) return false;
+    }
+    return true;
+}
+
+// How well `image` at `rect` (in image pixels, offset by ox, oy) shows `screen` scaled into it:
+// the share of screen pixels, among those whose neighbours have their colour, that the picture
+// shows in about their colour at their place. Edges are left out: scaling blurs them.
+double match(const RgbImage& image, int ox, int oy, const Rect& rect, const RgbImage& screen, int* compared) {
+    int same = 0, total = 0;
+    for (int y = 1; y + 1 < screen.height; y += 2) {
+        for (int x = 1; x + 1 < screen.width; x += 2) {
+            const uint32_t c = screen.at(x, y);
+            bool uniform = true;
+            for (int dy = -1; dy <= 1 && uniform; ++dy) {
+                for (int dx = -1; dx <= 1 && uniform; ++dx)
+                    uniform = screen.at(x + dx, y + dy) == c;
+            }
+            if (!uniform) continue;
+            const int wx = ox + rect.x + static_cast<int>((x + 0.5) * rect.w / screen.width);
+            const int wy = oy + rect.y + static_cast<int>((y + 0.5) * rect.h / screen.height);
+            if (wx < 0 || wy < 0 || wx >= image.width || wy >= image.height) continue;
+            ++total;
+            if (close_colour(image.at(wx, wy), c)) ++same;
+        }
+    }
+    *compared = total;
+    return total == 0 ? 0.0 : static_cast<double>(same) / total;
+}
+
+// Every pixel of the window outside the picture is black.
+bool letterbox_black(const RgbImage& image, int ox, int oy, int w, int h, const Rect& rect) {
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool inside =
+                x >= rect.x - 1 && x <= rect.x + rect.w && y >= rect.y - 1 && y <= rect.y + rect.h;
+            if (!inside && image.at(ox + x, oy + y) != 0) return false;
+        }
+    }
+    return true;
+}
+
+struct WindowGeometry {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::string missing = missing_program({"Xvfb", "xdotool", "xwd", "timeout"});
+        if (!missing.empty()) GTEST_SKIP() << missing << " is not installed";
+        work_ = fs::temp_directory_path() / ("tessaro-window-" + std::to_string(getpid()));
+        fs::remove_all(work_);
+        fs::create_directories(work_);
+        std::string error;
+        ASSERT_TRUE(x_.start(&error)) << error;
+    }
+    void TearDown() override {
+        game_.kill_now();
+        std::error_code ec;
+        fs::remove_all(work_, ec);
+    }
+
+    // The headless host's shot at the first input poll after `keys`.
+    RgbImage headless_shot(const std::vector<std::string>& options, const std::string& keys) {
+        const fs::path script = work_ / "script.txt";
+        const fs::path shot = work_ / "headless.png";
+        std::ofstream(script) << keys << "shot " << shot.string() << "\nquit\n";
+        std::vector<std::string> argv = {TESSARO_BINARY,  "--headless", "--script",
+                                         script.string(), "--dir",      pictures};
+        argv.insert(argv.end(), options.begin(), options.end());
+        Process p;
+        RgbImage image;
+        EXPECT_TRUE(p.start(argv, {}, work_.string(), ""));
+        EXPECT_EQ(p.wait_exit(60'000), 1) << "the headless run did not end as EXIT TO DOS";
+        EXPECT_TRUE(read_png(shot.string(), &image)) << "no headless shot";
+        return image;
+    }
+
+    void start_window(const std::vector<std::string>& options) {
+        std::vector<std::string> argv = {TESSARO_BINARY, "--dir", pictures, "--scale", "1"};
+        argv.insert(argv.end(), options.begin(), options.end());
+        ASSERT_TRUE(game_.start(argv, {x_.display_env(), "SDL_AUDIODRIVER=dummy"}, work_.string(),
+                                (work_ / "stdout.txt").string()));
+        std::string out;
+        ASSERT_EQ(x_.run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Tessaro$"}, &out), 0)
+            << "no window appeared";
+        std::istringstream ids(out);
+        ids >> window_;
+        ASSERT_FALSE(window_.empty());
+        x_.run({"xdotool", "windowfocus", "--sync", window_});
+    }
+
+    WindowGeometry geometry() {
+        std::string out;
+        x_.run({"xdotool", "getwindowgeometry", "--shell", window_}, &out);
+        WindowGeometry g;
+        std::istringstream lines(out);
+        std::string line;
+        while (std::getline(lines, line)) {
+            const size_t eq = line.find('=');
+            if (eq == std::string::npos) continue;
+            const std::string key = line.substr(0, eq);
+            const int value = std::atoi(line.c_str() + eq + 1);
+            if (key == "X") g.x = value;
+            if (key == "Y") g.y = value;
+            if (key == "WIDTH") g.w = value;
+            if (key == "HEIGHT") g.h = value;
+        }
+        return g;
+    }
+
+    void key(const std::string& name) { x_.run({"xdotool", "key", name}); }
+
+    // Waits until the window shows `screen` as a 4:3 picture; the last capture in *image.
+    double wait_for_picture(const RgbImage& screen, const WindowGeometry& g, RgbImage* image) {
+        const Rect rect = four_by_three(g.w, g.h);
+        double best = 0;
+        for (int attempt = 0; attempt < 120; ++attempt) {
+            std::string error;
+            if (x_.screenshot(image, &error)) {
+                int compared = 0;
+                best = std::max(best, match(*image, g.x, g.y, rect, screen, &compared));
+                if (best > 0.98 && compared > 1000) return best;
+            }
+            sleep_ms(250);
+        }
+        return best;
+    }
+
+    XSession x_;
+    Process game_;
+    fs::path work_;
+    std::string window_;
+};
+
+const std::vector<std::string> keyboard_game = {"--machine", "vga", "--seed", "1", "--no-mouse", "D"};
+
+TEST_F(WindowTest, WindowShowsTheHeadlessScreenAt4x3AndWaitsWithoutCpu) {
+    const RgbImage screen = headless_shot(keyboard_game, "key Space\n");
+    ASSERT_GT(screen.width, 0);
+
+    start_window(keyboard_game);
+    key("space");
+    const WindowGeometry g = geometry();
+    ASSERT_EQ(g.w * 3, g.h * 4) << "the window opens as 4:3";
+    RgbImage image;
+    EXPECT_GT(wait_for_picture(screen, g, &image), 0.98) << "the window never showed the headless screen";
+
+    // The game now waits for a key: that costs next to no CPU.
+    const double before = cpu_seconds(game_.pid());
+    ASSERT_GE(before, 0);
+    sleep_ms(5000);
+    const double used = cpu_seconds(game_.pid()) - before;
+    EXPECT_LT(used / 5.0, 0.10) << "CPU share while waiting";
+
+    // A wide window letterboxes the picture left and right, still 4:3.
+    x_.run({"xdotool", "windowsize", "--sync", window_, "1000", "500"});
+    const WindowGeometry wide = geometry();
+    ASSERT_EQ(wide.w, 1000);
+    ASSERT_EQ(wide.h, 500);
+    EXPECT_GT(wait_for_picture(screen, wide, &image), 0.98) << "the resized window lost the picture";
+    EXPECT_TRUE(letterbox_black(image, wide.x, wide.y, wide.w, wide.h, four_by_three(wide.w, wide.h)));
+
+    // F12 saves what the player sees, numbered, and prints the path.
+    key("F12");
+    key("F12");
+    const fs::path first = work_ / "tessaro-001.png", second = work_ / "tessaro-002.png";
+    for (int i = 0; i < 100 && !fs::exists(second); ++i)
+        sleep_ms(100);
+    RgbImage saved;
+    ASSERT_TRUE(read_png(first.string(), &saved));
+    EXPECT_EQ(saved.width, 1000);
+    EXPECT_EQ(saved.height, 500);
+    int compared = 0;
+    EXPECT_GT(match(saved, 0, 0, four_by_three(1000, 500), screen, &compared), 0.98);
+    EXPECT_TRUE(fs::exists(second));
+    std::ifstream printed(work_ / "stdout.txt");
+    std::stringstream text;
+    text << printed.rdbuf();
+    EXPECT_NE(text.str().find(first.string()), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find(second.string()), std::string::npos) << text.str();
+    // The F12 keys did not reach the game: the screen is still the one it waits on.
+    EXPECT_GT(wait_for_picture(screen, wide, &image), 0.98);
+}
+
+}  // namespace

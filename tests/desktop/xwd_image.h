@@ -1,0 +1,9 @@
+// Reads the X window dump that `xwd` writes (ZPixmap, 24 or 32 bits a pixel, true colour).
+#pragma once
+
+#include <string>
+
+#include "png_reader.h"
+
+// False with a reason in *error for a file it cannot read.
+bool read_xwd(const std::string& path, RgbImage* out, std::string* error);
