@@ -36,7 +36,7 @@ uint8_t combine(uint8_t screen, uint8_t image, int op) {
 }  // namespace
 
 unsigned getpixel(int x, int y) {
-    if (!gfx_ready()) return 0;
+    if (!graphics_state.mode) return 0;
     clock_charge_draw(1);
     if (!on_screen(x, y)) return 0;
     return gfx_active_pixels()[static_cast<size_t>(y) * gfx_width() + x];

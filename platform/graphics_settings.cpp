@@ -5,14 +5,15 @@
 #include "platform/gfx_state.h"
 #include "platform/graphics.h"
 
+// Queries answer 0 in text mode and leave graphresult alone.
 int getmaxx() {
-    return gfx_ready() ? gfx_width() - 1 : 0;
+    return graphics_state.mode ? gfx_width() - 1 : 0;
 }
 int getmaxy() {
-    return gfx_ready() ? gfx_height() - 1 : 0;
+    return graphics_state.mode ? gfx_height() - 1 : 0;
 }
 int getmaxcolor() {
-    return gfx_ready() ? gfx_max_color() : 0;
+    return gfx_max_color();
 }
 
 void setactivepage(int page) {
@@ -48,7 +49,7 @@ void setcolor(int color) {
 }
 
 int getcolor() {
-    return gfx_ready() ? graphics_state.color : 0;
+    return graphics_state.mode ? graphics_state.color : 0;
 }
 
 void setbkcolor(int color) {
@@ -75,7 +76,7 @@ void setbkcolor(int color) {
 }
 
 int getbkcolor() {
-    return gfx_ready() ? graphics_state.bk_color : 0;
+    return graphics_state.mode ? graphics_state.bk_color : 0;
 }
 
 void setpalette(int entry, int value) {
@@ -149,7 +150,7 @@ void setfillpattern(const uint8_t* pattern8, int color) {
 }
 
 void getfillsettings(FillSettings* info) {
-    if (!info || !gfx_ready()) return;
+    if (!info || !graphics_state.mode) return;
     info->pattern = graphics_state.fill_style;
     info->color = graphics_state.fill_color;
 }

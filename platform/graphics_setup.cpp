@@ -149,8 +149,7 @@ void setgraphmode(int mode) {
 }
 
 int getgraphmode() {
-    if (!gfx_ready()) return grNoInitGraph;
-    return graphics_state.mode->mode;
+    return graphics_state.mode ? graphics_state.mode->mode : grNoInitGraph;
 }
 
 void closegraph() {
