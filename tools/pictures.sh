@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Rebuilds data/pictures/*.GRF from the scenes that picturegen draws: builds picturegen and grfmake,
+# draws every scene into a temporary directory and converts each PNG with its title. The same sources
+# give the same bytes. BUILD_DIR chooses the build directory (default build-pictures/).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build-pictures}
+out=$root/data/pictures
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target picturegen grfmake >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/tools/picturegen/picturegen" "$work"
+
+mkdir -p "$out"
+rm -f "$out"/*.GRF
+"$build/tools/picturegen/picturegen" --list | while read -r name title; do
+    "$build/tools/grfmake/grfmake" --title "$title" "$work/$name.png" "$out/$name.GRF"
+done
