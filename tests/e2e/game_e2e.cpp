@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/harness.h"
+
+namespace {
+const std::string credit = "TESSARO PICTURE PUZZLE";
+const std::string start_prompt = "PRESS ANY KEY TO START, ESC TO CANCEL";
+
+std::string fixture(const char* name) {
+    std::ifstream in(std::string(TESSARO_SOURCE_DIR) + "/tests/e2e/fixtures/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The menu open at this point of the trace: its latest highlight, unless a result followed.
+const TraceRecord* open_menu(const std::vector<TraceRecord>& trace) {
+    for (auto it = trace.rbegin(); it != trace.rend(); ++it) {
+        if (it->ev == "menu_result") return nullptr;
+        if (it->ev == "menu") return &*it;
+    }
+    return nullptr;
+}
+
+// One thing the player does; it answers polls until it reports itself done.
+struct Answer {
+    std::string line;
+    bool done;
+};
+using Step = std::function<std::optional<Answer>(const std::vector<TraceRecord>&)>;
+
+Step press(const std::string& key) {
+    return [key](const std::vector<TraceRecord>&) { return Answer{"key " + key, true}; };
+}
+
+// Moves the highlight of the open menu to the item `which` returns, then chooses it.
+Step pick_where(std::function<int(const std::vector<std::string>&)> which) {
+    return [which](const std::vector<TraceRecord>& trace) -> std::optional<Answer> {
+        const TraceRecord* menu = open_menu(trace);
+        if (menu == nullptr) {
+            ADD_FAILURE() << "expected a menu";
+            return std::nullopt;
+        }
+        const int target = which(menu->strs("items"));
+        if (target < 0) return std::nullopt;
+        const long long at = menu->num("selection");
+        if (at < target) return Answer{"key Down", false};
+        if (at > target) return Answer{"key Up", false};
+        return Answer{"key Enter", true};
+    };
+}
+
+Step pick(const std::string& text) {
+    return pick_where([text](const std::vector<std::string>& items) {
+        const auto it = std::find(items.begin(), items.end(), text);
+        if (it == items.end()) ADD_FAILURE() << "no menu item \"" << text << "\"";
+        return it == items.end() ? -1 : static_cast<int>(it - items.begin());
+    });
+}
+
+Step pick_last() {
+    return pick_where(
+        [](const std::vector<std::string>& items) { return static_cast<int>(items.size()) - 1; });
+}
+
+// Leaves through QUIT and EXIT TO DOS from wherever the game stands: cancels the picture list,
+// acknowledges prompts and stops tunes with a key.
+Step leave_game() {
+    const Step to_quit = pick("  QUIT");
+    const Step to_exit = pick(" ------  EXIT TO DOS -----");
+    return [to_quit, to_exit](const std::vector<TraceRecord>& trace) -> std::optional<Answer> {
+        const TraceRecord* menu = open_menu(trace);
+        if (menu == nullptr) return Answer{"key x", false};
+        const std::string& first = menu->strs("items").front();
+        const Step& step = first == "  START   "                   ? to_quit
+                           : first == " Continue with the Puzzle " ? to_exit
+                                                                   : nullptr;
+        if (!step) return Answer{"key Esc", false};
+        const std::optional<Answer> answer = step(trace);
+        if (!answer) return std::nullopt;
+        return Answer{answer->line, false};
+    };
+}
+
+// Puts every piece of the latest board home, one swap at a time, with the cursor keys from the
+// top-left slot; `swaps` receives the number of swaps made.
+Step solve_board(std::shared_ptr<int> swaps) {
+    auto keys = std::make_shared<std::vector<std::string>>();
+    auto next = std::make_shared<size_t>(0);
+    auto planned = std::make_shared<bool>(false);
+    return [=](const std::vector<TraceRecord>& trace) -> std::optional<Answer> {
+        if (!*planned) {
+            *planned = true;
+            const TraceRecord* board = nullptr;
+            for (const TraceRecord& record : trace) {
+                if (record.ev == "board") board = &record;
+            }
+            if (board == nullptr) return std::nullopt;
+            const int cols = static_cast<int>(board->num("cols"));
+            const std::vector<long long> home = board->nums("home");
+            std::vector<long long> piece = board->nums("piece");
+            int at = 0;
+            const auto move_to = [&](int slot) {
+                for (int dx = slot % cols - at % cols; dx != 0; dx += dx > 0 ? -1 : 1) {
+                    keys->push_back(dx > 0 ? "Right" : "Left");
+                }
+                for (int dy = slot / cols - at / cols; dy != 0; dy += dy > 0 ? -1 : 1) {
+                    keys->push_back(dy > 0 ? "Down" : "Up");
+                }
+                at = slot;
+            };
+            for (size_t i = 0; i < piece.size(); ++i) {
+                if (piece[i] == home[i]) continue;
+                const auto j = static_cast<size_t>(
+                    std::find(piece.begin() + static_cast<long>(i) + 1, piece.end(), home[i]) -
+                    piece.begin());
+                if (j >= piece.size()) return std::nullopt;
+                move_to(static_cast<int>(i));
+                keys->push_back("Space");
+                move_to(static_cast<int>(j));
+                keys->push_back("Space");
+                std::swap(piece[i], piece[j]);
+                ++*swaps;
+            }
+        }
+        if (*next >= keys->size()) return std::nullopt;
+        const std::string key = (*keys)[(*next)++];
+        return Answer{"key " + key, *next == keys->size()};
+    };
+}
+
+RunResult play(RunOptions options, std::vector<Step> steps) {
+    size_t current = 0;
+    return run_tessaro_interactive(options,
+                                   [&](const std::vector<TraceRecord>& trace) -> std::optional<std::string> {
+                                       if (current >= steps.size()) return std::nullopt;
+                                       const std::optional<Answer> answer = steps[current](trace);
+                                       if (!answer) return std::nullopt;
+                                       if (answer->done) ++current;
+                                       return answer->line;
+                                   });
+}
+
+std::vector<std::string> statuses(const RunResult& run) {
+    std::vector<std::string> out;
+    for (const TraceRecord* record : run.events("status"))
+        out.push_back(record->str("text"));
+    return out;
+}
+
+long count_of(const std::vector<std::string>& texts, const std::string& text) {
+    return std::count(texts.begin(), texts.end(), text);
+}
+
+// The items of every menu as it opened.
+std::vector<std::vector<std::string>> menus_opened(const RunResult& run) {
+    std::vector<std::vector<std::string>> out;
+    bool open = false;
+    for (const TraceRecord& record : run.trace) {
+        if (record.ev == "menu" && !open) out.push_back(record.strs("items"));
+        if (record.ev == "menu") open = true;
+        if (record.ev == "menu_result") open = false;
+    }
+    return out;
+}
+
+RunOptions with_plain_picture() {
+    RunOptions options;
+    options.args = {"--seed", "7"};
+    options.files["PLAIN.GRF"] = fixture("PLAIN.GRF");
+    return options;
+}
+}  // namespace
+
+struct QuitCase {
+    const char* machine;
+    int max_x, max_y;
+};
+
+class QuitFromFirstMenu : public ::testing::TestWithParam<QuitCase> {};
+
+TEST_P(QuitFromFirstMenu, EndsWithStatusOneAndDrawsNoPicture) {
+    const QuitCase& c = GetParam();
+    RunOptions options = with_plain_picture();
+    options.args.insert(options.args.end(), {"--machine", c.machine});
+    options.script = "key Esc\nkey Up\nkey Enter\nshot quit.png\nkey Down\nkey Enter\n";
+    const RunResult run = run_tessaro(options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.text_lines.empty());
+    EXPECT_EQ(run.first("picture"), nullptr);
+    EXPECT_EQ(run.first("board"), nullptr);
+    EXPECT_EQ(statuses(run), std::vector<std::string>{credit});
+    const TraceRecord* exit = run.last("exit");
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->num("status"), 1);
+
+    // Outside the quit menu's box and above the status line the screen is still blank.
+    Picture shot;
+    ASSERT_TRUE(read_png(run.path("quit.png"), &shot));
+    const Picture::Colour blank = shot.at(0, 0);
+    for (int y = 0; y < c.max_y - 12; y += 3) {
+        for (int x = 0; x <= c.max_x; x += 5) {
+            const bool in_box = y > (c.max_y / 2) - 30 && y < (c.max_y / 2) + 20;
+            if (!in_box && !(shot.at(x, y) == blank)) {
+                ADD_FAILURE() << "drawn at " << x << "," << y;
+                return;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, QuitFromFirstMenu,
+                         ::testing::Values(QuitCase{"vga", 639, 349}, QuitCase{"cga", 319, 199},
+                                           QuitCase{"egamono", 639, 349}));
+
+TEST(GameE2e, LevelChangeDuringPlayLaysOutThePictureAgainAndRestartsTheMoves) {
+    auto swaps = std::make_shared<int>(0);
+    const RunResult run =
+        play(with_plain_picture(),
+             {pick("PLAIN"), pick("  START   "), press("Space"), press("x"),          // 4 x 4 started
+              press("Space"), press("Right"), press("Space"),                         // one swap: 2 moves
+              press("Esc"), pick("  LEVEL"), pick("  MEDIUM  "), pick("  START   "),  // to 6 x 6
+              press("Space"), press("x"), solve_board(swaps), leave_game()});
+    EXPECT_EQ(run.status, 1);
+
+    const auto boards = run.events("board");
+    ASSERT_GE(boards.size(), 2u);
+    EXPECT_EQ(boards.front()->num("cols"), 4);
+    EXPECT_EQ(boards.back()->num("cols"), 6);
+    EXPECT_EQ(boards.back()->num("rows"), 6);
+    EXPECT_EQ(boards.back()->num("tile_w"), 106);
+    EXPECT_EQ(boards.back()->num("tile_h"), 55);
+    const auto pictures = run.events("picture");
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[1]->str("path"), "PLAIN.GRF");
+
+    // Only the swaps on the new board count: each is two moves, shown halved.
+    const TraceRecord* grade = run.last("grade");
+    ASSERT_NE(grade, nullptr);
+    EXPECT_GT(*swaps, 0);
+    EXPECT_EQ(grade->num("moves"), *swaps);
+    EXPECT_EQ(grade->num("views"), 0);
+    EXPECT_EQ(grade->num("score"), 3 * 36 - 2 * *swaps);
+}
+
+TEST(GameE2e, ChooserPagesSixteenPicturesAndWrapsAround) {
+    RunOptions options;
+    std::set<std::string> names;
+    for (int i = 1; i <= 16; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "PIC%02d", i);
+        names.insert(name);
+        options.files[std::string(name) + ".GRF"] = fixture("PLAIN.GRF");
+    }
+    const RunResult run = play(options, {pick_last(), pick_last(), press("Esc"), leave_game()});
+    EXPECT_EQ(run.status, 1);
+
+    const auto menus = menus_opened(run);
+    ASSERT_GE(menus.size(), 3u);
+    for (int page = 0; page < 3; ++page) {
+        EXPECT_EQ(menus[page].front(), "* IMAGES ");
+        EXPECT_EQ(menus[page].back(), "* MORE *");
+    }
+    EXPECT_EQ(menus[0].size(), 17u);
+    EXPECT_EQ(menus[1].size(), 3u);
+    EXPECT_EQ(menus[2], menus[0]);
+    std::set<std::string> listed(menus[0].begin() + 1, menus[0].end() - 1);
+    listed.insert(menus[1][1]);
+    EXPECT_EQ(listed, names);
+}
+
+TEST(GameE2e, CancellingMainMenuAndStartPromptGoesBackToPictureChoice) {
+    const RunResult run = play(with_plain_picture(), {pick("PLAIN"), press("Esc"),  // main menu cancelled
+                                                      press("Esc"),                 // start prompt cancelled
+                                                      press("Esc"), press("Esc"),   // list and menu again
+                                                      press("Esc"), leave_game()});
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> texts = statuses(run);
+    EXPECT_EQ(count_of(texts, start_prompt), 2);
+    EXPECT_GE(count_of(texts, credit), 3);
+    EXPECT_EQ(run.events("picture").size(), 2u);
+    EXPECT_EQ(run.first("board"), nullptr);
+    for (const TraceRecord* picture : run.events("picture"))
+        EXPECT_EQ(picture->str("path"), "PLAIN.GRF");
+}
+
+TEST(GameE2e, CancellingMainMenuWithoutPicturesListsAgain) {
+    RunOptions options;
+    options.args = {"--dir", "."};
+    options.files["README.TXT"] = "no pictures here";
+    const RunResult run = play(options, {press("x"), press("Esc"), press("x"), leave_game()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(count_of(statuses(run), "NO GRF FILE FOUND:PRESS ANY KEY"), 2);
+    EXPECT_EQ(run.first("picture"), nullptr);
+    EXPECT_EQ(run.first("fatal"), nullptr);
+}
+
+TEST(GameE2e, PcxPictureThatCannotBeShownIsNotScrambled) {
+    RunOptions options;
+    options.args = {"--dir", "."};
+    options.files["SHOT.PCX"] = "not decoded here";
+    const RunResult run = play(
+        options, {press("x"), pick("  PCX"), pick("SHOT"), pick("  START   "), press("x"), leave_game()});
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> texts = statuses(run);
+    EXPECT_EQ(count_of(texts, "PCX PICTURES CANNOT BE SHOWN:PRESS ANY KEY"), 1);
+    EXPECT_EQ(count_of(texts, start_prompt), 0);
+    EXPECT_EQ(run.first("board"), nullptr);
+    EXPECT_EQ(run.first("picture"), nullptr);
+    // back at picture choice, on the PCX list
+    const auto menus = menus_opened(run);
+    ASSERT_GE(menus.size(), 5u);
+    EXPECT_EQ(menus[3], (std::vector<std::string>{"* IMAGES ", "SHOT"}));
+}
+
+TEST(GameE2e, ListedDirectoryIsReportedAndTheGameGoesOn) {
+    RunOptions options = with_plain_picture();
+    options.files["FOLDER.GRF/NOTE.TXT"] = "a directory named like a picture";
+    const RunResult run = play(options, {pick("FOLDER"), press("x"), pick("  START   "),  // nothing to play
+                                         pick("PLAIN"), pick("  START   "), press("Esc"), leave_game()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.first("fatal"), nullptr);
+    EXPECT_EQ(count_of(statuses(run), "CANNOT OPEN FOLDER.GRF:PRESS ANY KEY"), 1);
+    const auto pictures = run.events("picture");
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0]->str("path"), "PLAIN.GRF");
+}
