@@ -157,12 +157,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     int status = status_usage;
+    std::unique_ptr<Host> host;
     try {
         start_up(cl, argv[0]);
-        std::unique_ptr<Host> host = make_host(cl);
+        host = make_host(cl);
         host_install(host.get());
         status = run_game(cl);
-        host_install(nullptr);
     } catch (const StartupError& failure) {
         std::fprintf(stderr, "tessaro: %s\n", failure.message.c_str());
         status = status_usage;
@@ -171,6 +171,7 @@ int main(int argc, char** argv) {
         status = status_usage;
     }
     if (wav_recorder_active()) wav_recorder_close();
+    host_install(nullptr);
     TraceEvent("exit").field("status", static_cast<long>(status));
     trace_close();
     return status;

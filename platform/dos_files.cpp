@@ -1,5 +1,9 @@
 #include "platform/dos_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -285,9 +289,20 @@ DosFile* dos_open(const char* name) {
     const DirEntry* entry = resolve(entries, name);
     if (entry == nullptr || entry->directory) return nullptr;
     const fs::path path = fs::path(dos_files.directory) / entry->host_name;
+    // The entry may have been swapped for a link since the listing: never follow one.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
     auto file = std::make_unique<OpenFile>();
-    file->file.reset(std::fopen(path.c_str(), "rb"));
-    if (!file->file) return nullptr;
+    file->file.reset(fdopen(fd, "rb"));
+    if (!file->file) {
+        ::close(fd);
+        return nullptr;
+    }
     dos_files.open_files.push_back(std::move(file));
     return reinterpret_cast<DosFile*>(dos_files.open_files.back().get());
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "e2e/harness.h"
@@ -208,14 +210,18 @@ TEST(ScriptTest, ErrorsNameTheLineAndEndWithStatusTwo) {
 }
 
 TEST(ScriptTest, RunningOutOfInputEndsWithStatusThree) {
-    for (const char* script : {"", "pass\n", "wait 2000\n"}) {
+    struct Case {
+        const char* script;
+        long long earliest_end_ms;
+    };
+    for (const Case& c : {Case{"", 0}, Case{"pass\n", 0}, Case{"wait 2000\n", 2000}}) {
         RunOptions options;
-        options.script = script;
+        options.script = c.script;
         const RunResult run = run_tessaro(options);
-        EXPECT_EQ(run.status, 3) << script;
+        EXPECT_EQ(run.status, 3) << c.script;
         ASSERT_NE(run.last("exit"), nullptr);
         EXPECT_EQ(run.last("exit")->num("status"), 3);
-        if (std::string(script) == "wait 2000\n") EXPECT_GE(run.last("exit")->t, 2000);
+        EXPECT_GE(run.last("exit")->t, c.earliest_end_ms) << c.script;
     }
 }
 
@@ -244,6 +250,17 @@ TEST(ScriptTest, ShotIsAPngInTheAdaptersColours) {
         ASSERT_TRUE(read_png(run.path("first.png"), &shot)) << c.machine;
         EXPECT_EQ(shot.width, c.width) << c.machine;
         EXPECT_EQ(shot.height, c.height) << c.machine;
+        std::set<std::tuple<int, int, int>> colours;
+        for (int y = 0; y < shot.height; ++y) {
+            for (int x = 0; x < shot.width; ++x) {
+                const Picture::Colour p = shot.at(x, y);
+                colours.insert({p.r, p.g, p.b});
+            }
+        }
+        const TraceRecord* display = run.first("display");
+        ASSERT_NE(display, nullptr);
+        EXPECT_LE(static_cast<long long>(colours.size()), display->num("color_count")) << c.machine;
+        EXPECT_GT(colours.size(), 1u) << c.machine << ": the title screen is on it";
         EXPECT_FALSE(read_png(run.path("second.png"), &shot)) << "sub/ does not exist, so nothing is written";
         EXPECT_NE(run.err.find("line 2"), std::string::npos) << run.err;
     }
