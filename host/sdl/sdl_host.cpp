@@ -336,8 +336,10 @@ void SdlHost::poll(std::vector<HostEvent>& out, bool idle) {
     take_events(out);
     present_if_due();
     if (idle && out.empty()) {
-        // Nothing to do until input arrives or the next frame is due.
-        const int64_t wait_us = frame_us - std::min(wall_us() - last_present_us_, frame_us);
+        // Nothing to do until input arrives or, with a change to show, the next frame is due.
+        const bool changed = window_damaged_ || !(wanted() == shown_);
+        const int64_t wait_us =
+            changed ? frame_us - std::min(wall_us() - last_present_us_, frame_us) : frame_us;
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<int64_t>(wait_us / 1000, 1))) != 0) {
             handle(event, out);

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -47,13 +49,36 @@ bool close_colour(uint32_t a, uint32_t b) {
     return true;
 }
 
-// How well `image` at `rect` (in image pixels, offset by ox, oy) shows `screen` scaled into it:
-// the share of screen pixels, among those whose neighbours have their colour, that the picture
-// shows in about their colour at their place. Edges are left out: scaling blurs them.
-double match(const RgbImage& image, int ox, int oy, const Rect& rect, const RgbImage& screen, int* compared) {
-    int same = 0, total = 0;
-    for (int y = 1; y + 1 < screen.height; y += 2) {
-        for (int x = 1; x + 1 < screen.width; x += 2) {
+struct Match {
+    double all = 0;     // share of the compared pixels that match
+    double detail = 0;  // the same among pixels not of the screen's most common colour
+    int detail_pixels = 0;
+    bool good() const { return all > 0.98 && detail > 0.95 && detail_pixels >= 100; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Match& m) {
+    return out << "match " << m.all << ", detail " << m.detail << " of " << m.detail_pixels << " pixels";
+}
+
+// How well `image` at `rect` (offset by ox, oy) shows `screen` scaled into it: of the screen pixels
+// whose neighbours have their colour, the share that the picture shows in about their colour at
+// their place. Edges are left out: scaling blurs them. The detail share keeps a black window
+// from matching a mostly black screen.
+Match match(const RgbImage& image, int ox, int oy, const Rect& rect, const RgbImage& screen) {
+    std::map<uint32_t, int> counts;
+    for (uint32_t c : screen.pixels)
+        ++counts[c];
+    uint32_t dominant = 0;
+    int most = 0;
+    for (const auto& [colour, n] : counts) {
+        if (n > most) {
+            most = n;
+            dominant = colour;
+        }
+    }
+    int same = 0, total = 0, detail_same = 0, detail_total = 0;
+    for (int y = 1; y + 1 < screen.height; ++y) {
+        for (int x = 1; x + 1 < screen.width; ++x) {
             const uint32_t c = screen.at(x, y);
             bool uniform = true;
             for (int dy = -1; dy <= 1 && uniform; ++dy) {
@@ -64,12 +89,20 @@ double match(const RgbImage& image, int ox, int oy, const Rect& rect, const RgbI
             const int wx = ox + rect.x + static_cast<int>((x + 0.5) * rect.w / screen.width);
             const int wy = oy + rect.y + static_cast<int>((y + 0.5) * rect.h / screen.height);
             if (wx < 0 || wy < 0 || wx >= image.width || wy >= image.height) continue;
+            const bool ok = close_colour(image.at(wx, wy), c);
             ++total;
-            if (close_colour(image.at(wx, wy), c)) ++same;
+            same += ok;
+            if (c != dominant) {
+                ++detail_total;
+                detail_same += ok;
+            }
         }
     }
-    *compared = total;
-    return total == 0 ? 0.0 : static_cast<double>(same) / total;
+    Match m;
+    m.all = total == 0 ? 0.0 : static_cast<double>(same) / total;
+    m.detail = detail_total == 0 ? 0.0 : static_cast<double>(detail_same) / detail_total;
+    m.detail_pixels = detail_total;
+    return m;
 }
 
 // Every pixel of the window outside the picture is black.
@@ -157,19 +190,18 @@ class WindowTest : public ::testing::Test {
     void key(const std::string& name) { x_.run({"xdotool", "key", name}); }
 
     // Waits until the window shows `screen` as a 4:3 picture; the last capture in *image.
-    double wait_for_picture(const RgbImage& screen, const WindowGeometry& g, RgbImage* image) {
+    Match wait_for_picture(const RgbImage& screen, const WindowGeometry& g, RgbImage* image) {
         const Rect rect = four_by_three(g.w, g.h);
-        double best = 0;
+        Match last;
         for (int attempt = 0; attempt < 120; ++attempt) {
             std::string error;
             if (x_.screenshot(image, &error)) {
-                int compared = 0;
-                best = std::max(best, match(*image, g.x, g.y, rect, screen, &compared));
-                if (best > 0.98 && compared > 1000) return best;
+                last = match(*image, g.x, g.y, rect, screen);
+                if (last.good()) return last;
             }
             sleep_ms(250);
         }
-        return best;
+        return last;
     }
 
     XSession x_;
@@ -189,21 +221,29 @@ TEST_F(WindowTest, WindowShowsTheHeadlessScreenAt4x3AndWaitsWithoutCpu) {
     const WindowGeometry g = geometry();
     ASSERT_EQ(g.w * 3, g.h * 4) << "the window opens as 4:3";
     RgbImage image;
-    EXPECT_GT(wait_for_picture(screen, g, &image), 0.98) << "the window never showed the headless screen";
+    const Match shown = wait_for_picture(screen, g, &image);
+    EXPECT_TRUE(shown.good()) << "the window never showed the headless screen: " << shown;
 
     // The game now waits for a key: that costs next to no CPU.
+    // The game now waits for a key: that costs next to no CPU, and the game's thread wakes about
+    // once a display frame, not in a busy loop.
     const double before = cpu_seconds(game_.pid());
+    const long wakeups_before = voluntary_switches(game_.pid());
     ASSERT_GE(before, 0);
+    ASSERT_GE(wakeups_before, 0);
     sleep_ms(5000);
     const double used = cpu_seconds(game_.pid()) - before;
+    const long wakeups = voluntary_switches(game_.pid()) - wakeups_before;
     EXPECT_LT(used / 5.0, 0.10) << "CPU share while waiting";
+    EXPECT_LT(wakeups / 5, 150) << "wake-ups a second while waiting";
 
     // A wide window letterboxes the picture left and right, still 4:3.
     x_.run({"xdotool", "windowsize", "--sync", window_, "1000", "500"});
     const WindowGeometry wide = geometry();
     ASSERT_EQ(wide.w, 1000);
     ASSERT_EQ(wide.h, 500);
-    EXPECT_GT(wait_for_picture(screen, wide, &image), 0.98) << "the resized window lost the picture";
+    const Match resized = wait_for_picture(screen, wide, &image);
+    EXPECT_TRUE(resized.good()) << "the resized window lost the picture: " << resized;
     EXPECT_TRUE(letterbox_black(image, wide.x, wide.y, wide.w, wide.h, four_by_three(wide.w, wide.h)));
 
     // F12 saves what the player sees, numbered, and prints the path.
@@ -216,8 +256,8 @@ TEST_F(WindowTest, WindowShowsTheHeadlessScreenAt4x3AndWaitsWithoutCpu) {
     ASSERT_TRUE(read_png(first.string(), &saved));
     EXPECT_EQ(saved.width, 1000);
     EXPECT_EQ(saved.height, 500);
-    int compared = 0;
-    EXPECT_GT(match(saved, 0, 0, four_by_three(1000, 500), screen, &compared), 0.98);
+    const Match in_file = match(saved, 0, 0, four_by_three(1000, 500), screen);
+    EXPECT_TRUE(in_file.good()) << in_file;
     EXPECT_TRUE(fs::exists(second));
     std::ifstream printed(work_ / "stdout.txt");
     std::stringstream text;
@@ -225,7 +265,8 @@ TEST_F(WindowTest, WindowShowsTheHeadlessScreenAt4x3AndWaitsWithoutCpu) {
     EXPECT_NE(text.str().find(first.string()), std::string::npos) << text.str();
     EXPECT_NE(text.str().find(second.string()), std::string::npos) << text.str();
     // The F12 keys did not reach the game: the screen is still the one it waits on.
-    EXPECT_GT(wait_for_picture(screen, wide, &image), 0.98);
+    const Match after = wait_for_picture(screen, wide, &image);
+    EXPECT_TRUE(after.good()) << after;
 }
 
 }  // namespace

@@ -58,3 +58,5 @@ class XSession {
 
 // CPU seconds a process has used so far (user and system), from /proc; negative when unknown.
 double cpu_seconds(pid_t pid);
+// How often the process's main thread has gone to sleep by itself; negative when unknown.
+long voluntary_switches(pid_t pid);
