@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "board/scramble.h"
 #include "board_fixture.h"
@@ -91,6 +92,18 @@ TEST_F(ScrambleTest, ScramblesPastTheMinimumUntilAKeyAndKeepsScreenAndIdsInStep)
         const int swaps = 2 * board.tile_count + tc.idle_polls;
         const int next_random = random_next();
         EXPECT_EQ(next_random, random_after(2 * swaps));
+        // Each swap draws the row first, then the column.
+        std::vector<int> expected(static_cast<size_t>(board.tile_count));
+        for (size_t i = 0; i < expected.size(); ++i)
+            expected[i] = static_cast<int>(i);
+        random_seed(1);
+        for (int k = 0; k < swaps; ++k) {
+            const int slot = k % board.tile_count;
+            const int pr = random_next() % tc.n;
+            const int pc = random_next() % tc.n;
+            std::swap(expected[static_cast<size_t>(slot)], expected[static_cast<size_t>(pr * tc.n + pc)]);
+        }
+        EXPECT_EQ(piece_ids(), expected);
 
         // Every id is a piece of the board, and each slot shows the piece its id names: on page 1
         // the solved, gridded picture is kept.
