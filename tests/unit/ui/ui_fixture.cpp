@@ -150,6 +150,7 @@ void UiTest::start_screen() {
     screen_metrics.bg_color = 0;
     display_profile.x_scale = 1;
     display_profile.y_scale = 1;
+    display_profile.color_scheme = 0;
     setcolor(screen_metrics.fg_color);
     setfillstyle(EMPTY_FILL, screen_metrics.fg_color);
     settextjustify(CENTER_TEXT, TOP_TEXT);

@@ -1,0 +1,58 @@
+#include "pictures/show_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/game_state.h"
+#include "platform/dos_files.h"
+#include "ui_fixture.h"
+
+struct KindCase {
+    const char* path;
+    bool pcx;
+};
+
+class PictureKindByName : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(PictureKindByName, OnlyAPcxExtensionIsPcx) {
+    EXPECT_EQ(is_pcx_path(GetParam().path), GetParam().pcx) << GetParam().path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PictureKindByName,
+                         ::testing::Values(KindCase{"SHOT.PCX", true}, KindCase{"shot.pcx", true},
+                                           KindCase{"A.B.PCX", true}, KindCase{"SHOT.PCXX", false},
+                                           KindCase{"SHOT.PC", false}, KindCase{"PCX", false},
+                                           KindCase{"PCX.GRF", false}, KindCase{"SHOT.", false},
+                                           KindCase{"", false}));
+
+class ShowPictureTest : public UiTest {};
+
+TEST_F(ShowPictureTest, PcxPictureIsNotShownAndSaysSo) {
+    start_screen();
+    game_settings.picture_source = 0;
+    game_flags.picture_ready = 1;
+    play({any_key()});
+    show_picture("SHOT.PCX");
+    EXPECT_EQ(game_flags.picture_ready, 0);
+    EXPECT_EQ(trace_.statuses(), std::vector<std::string>{"PCX PICTURES CANNOT BE SHOWN:PRESS ANY KEY"});
+    EXPECT_TRUE(trace_.of("picture").empty());
+    EXPECT_TRUE(player_.finished());
+}
+
+TEST_F(ShowPictureTest, GrfPictureIsDrawnWhateverTheListAndLeavesReadyAlone) {
+    start_screen();
+    ASSERT_TRUE(dos_set_directory(std::string(TESSARO_SOURCE_DIR) + "/tests/e2e/fixtures"));
+    for (const uint8_t source : {uint8_t{1}, uint8_t{0}}) {
+        game_settings.picture_source = source;
+        game_flags.picture_ready = 0;
+        show_picture("PLAIN.GRF");
+        EXPECT_EQ(game_flags.picture_ready, 0);
+    }
+    const auto pictures = trace_.of("picture");
+    ASSERT_EQ(pictures.size(), 2u);
+    for (const TraceRecord& picture : pictures) {
+        EXPECT_EQ(picture.text.at("path"), "PLAIN.GRF");
+        EXPECT_EQ(picture.text.at("kind"), "grf");
+    }
+}
