@@ -73,7 +73,9 @@ void set_cell_rectangle(int16_t c, int16_t r) {
     cell.bottom = static_cast<int16_t>(cell.top + board.tile_h - 1);
 }
 
+// Buffers of an earlier tile size are freed before the new ones are obtained.
 void alloc_board_buffers() {
+    release_board_buffers();
     setlinestyle(DASHED_LINE, 0, NORM_WIDTH);
 
     const unsigned h_size = imagesize(0, 0, board.tile_w, 0);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include "board_fixture.h"
+
+#include "platform/console.h"
 #include "platform/graphics.h"
 
 namespace {
@@ -127,6 +130,24 @@ TEST_F(GeometryTest, BuffersFollowTheTileSizeAndAreReleased) {
         EXPECT_FALSE(board.marker_h_image || board.marker_v_image || board.marker_h_under ||
                      board.marker_v_under || board.tile_buf_a || board.tile_buf_b);
     }
+}
+
+TEST_F(GeometryTest, ABufferThatCannotBeObtainedEndsTheProgramOutOfMemory) {
+    start_screen(0);
+    set_board_size(4);
+    // No image of a tile this wide can be captured: its size is not to be had.
+    board.tile_w = 8000;
+    testing::internal::CaptureStdout();
+    int status = -1;
+    try {
+        alloc_board_buffers();
+    } catch (const ProgramExit& exit) {
+        status = exit.status;
+    }
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(printed, "OUT OF MEMORY ERROR\n\n");
+    EXPECT_FALSE(board.marker_h_image);
 }
 
 }  // namespace
