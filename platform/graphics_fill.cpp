@@ -9,9 +9,14 @@
 
 namespace {
 
+struct Region {
+    long pixels = 0;
+    int left, top, right, bottom;  // the rectangle that holds it
+};
+
 // Marks the 4-connected region around the seed that holds no border pixel, row run by row run,
-// with a stack of its own instead of recursion; returns the number of pixels marked.
-long mark_region(int seed_x, int seed_y, uint8_t border, std::vector<uint8_t>& region) {
+// with a stack of its own instead of recursion.
+Region mark_region(int seed_x, int seed_y, uint8_t border, std::vector<uint8_t>& region) {
     const int width = gfx_width();
     const int height = gfx_height();
     const uint8_t* pixels = gfx_active_pixels();
@@ -21,7 +26,7 @@ long mark_region(int seed_x, int seed_y, uint8_t border, std::vector<uint8_t>& r
     };
     std::vector<std::pair<int, int>> pending;
     pending.emplace_back(seed_x, seed_y);
-    long marked = 0;
+    Region found{0, seed_x, seed_y, seed_x, seed_y};
     while (!pending.empty()) {
         const auto [x, y] = pending.back();
         pending.pop_back();
@@ -34,7 +39,11 @@ long mark_region(int seed_x, int seed_y, uint8_t border, std::vector<uint8_t>& r
             ++right;
         std::fill(region.begin() + static_cast<long>(y) * width + left,
                   region.begin() + static_cast<long>(y) * width + right + 1, uint8_t{1});
-        marked += right - left + 1;
+        found.pixels += right - left + 1;
+        found.left = std::min(found.left, left);
+        found.right = std::max(found.right, right);
+        found.top = std::min(found.top, y);
+        found.bottom = std::max(found.bottom, y);
         for (int next_y : {y - 1, y + 1}) {
             if (next_y < 0 || next_y >= height) continue;
             bool in_run = false;
@@ -45,7 +54,7 @@ long mark_region(int seed_x, int seed_y, uint8_t border, std::vector<uint8_t>& r
             }
         }
     }
-    return marked;
+    return found;
 }
 
 }  // namespace
@@ -79,14 +88,18 @@ void floodfill(int x, int y, int border) {
     const bool on_screen = x >= 0 && y >= 0 && x < gfx_width() && y < gfx_height();
     uint8_t* pixels = gfx_active_pixels();
     if (on_screen && pixels[static_cast<size_t>(y) * gfx_width() + x] != border_color) {
-        std::vector<uint8_t>& region = graphics_state.fill_region;
-        region.assign(static_cast<size_t>(gfx_width()) * gfx_height(), 0);
-        painted = mark_region(x, y, border_color, region);
-        for (size_t at = 0; at < region.size(); ++at) {
-            if (region[at])
-                pixels[at] =
-                    gfx_fill_pixel(static_cast<long>(at % gfx_width()), static_cast<long>(at / gfx_width()));
+        // The work area stays all zero between fills: each fill clears what it marked.
+        std::vector<uint8_t>& marks = graphics_state.fill_region;
+        marks.resize(static_cast<size_t>(gfx_width()) * gfx_height(), 0);
+        const Region region = mark_region(x, y, border_color, marks);
+        for (long row = region.top; row <= region.bottom; ++row) {
+            for (long column = region.left; column <= region.right; ++column) {
+                uint8_t& mark = marks[row * gfx_width() + column];
+                if (mark) pixels[row * gfx_width() + column] = gfx_fill_pixel(column, row);
+                mark = 0;
+            }
         }
+        painted = region.pixels;
         gfx_active_changed();
     }
     clock_charge_draw(painted);

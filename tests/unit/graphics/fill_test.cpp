@@ -117,6 +117,14 @@ TEST_F(FillTest, FloodFillGoesAroundHoles) {
     EXPECT_EQ(count(2), 39L * 39 - 11L * 11);
     EXPECT_EQ(getpixel(25, 25), 15u) << "the island keeps its colour";
     EXPECT_EQ(getpixel(45, 45), 2u) << "the ring is painted all the way round";
+
+    // Fills one after another: each finds its region afresh.
+    setfillstyle(SOLID_FILL, 5);
+    floodfill(25, 25, 0);
+    EXPECT_EQ(count(5), 9L * 9);
+    setfillstyle(SOLID_FILL, 6);
+    floodfill(49, 11, 0);
+    EXPECT_EQ(count(6), 39L * 39 - 11L * 11);
 }
 
 // Up, down, left and right only: a diagonal step in the border does not let the fill through.

@@ -1,4 +1,6 @@
 // What each adapter's monitor shows: palette registers, background and the fixed palettes.
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "graphics_fixture.h"
@@ -16,10 +18,6 @@ constexpr Rgb kStandard[16] = {
     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 };
-
-bool same(const Rgb& a, const Rgb& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b;
-}
 
 std::string name(const Rgb& c) {
     char text[16];
