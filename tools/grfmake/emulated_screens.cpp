@@ -1,0 +1,114 @@
+#include "tools/grfmake/emulated_screens.h"
+
+#include <algorithm>
+
+#include "app/display.h"
+#include "app/game_state.h"
+#include "pictures/grf.h"
+#include "pictures/grf_format.h"
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "platform/video.h"
+
+const CheckScreen check_screens[check_screen_count] = {
+    {"VGA 640x350, sixteen colours", Machine::vga, VGA, VGAMED, 1, 1, 0},
+    {"EGA 640x350, patterns", Machine::ega, EGA, EGAHI, 1, 1, 1},
+    {"EGA 64K 640x200, sixteen colours", Machine::ega64, EGA64, EGA64LO, 1, 2, 0},
+    {"CGA 640x200, patterns", Machine::cga, CGA, CGAHI, 1, 2, 1},
+    {"CGA 320x200, four colours", Machine::cga, CGA, CGAC3, 2, 2, 2},
+};
+
+namespace {
+
+// Graphics started and measured as the game's start-up does it for this screen.
+void start_screen(const CheckScreen& screen) {
+    platform_reset();
+    game_state_reset();
+    machine_options = MachineOptions{};
+    machine_options.machine = screen.machine;
+    machine_options.speed = DrawSpeed::fast;
+    registerdriver(&cga_driver);
+    registerdriver(&ega_vga_driver);
+    registerdriver(&herc_driver);
+    int driver = screen.driver;
+    int mode = screen.mode;
+    initgraph(&driver, &mode, "");
+    screen_metrics = ScreenMetrics{};
+    screen_metrics.color_count = static_cast<int16_t>(getmaxcolor() + 1);
+    screen_metrics.max_x = static_cast<int16_t>(std::min(getmaxx(), 639));
+    screen_metrics.max_y = static_cast<int16_t>(std::min(getmaxy(), 349));
+    screen_metrics.center_x = static_cast<int16_t>(screen_metrics.max_x / 2);
+    screen_metrics.center_y = static_cast<int16_t>(screen_metrics.max_y / 2);
+    screen_metrics.text_h = static_cast<int16_t>(textheight("H"));
+    screen_metrics.char_w = static_cast<int16_t>(textwidth("W"));
+    screen_metrics.fg_color = static_cast<int16_t>(screen_metrics.color_count - 1);
+    screen_metrics.bg_color = 0;
+    display_profile = DisplayProfile{};
+    display_profile.graph_driver = static_cast<int16_t>(screen.driver);
+    display_profile.graph_mode = static_cast<int16_t>(screen.mode);
+    display_profile.x_scale = static_cast<int16_t>(screen.x_scale);
+    display_profile.y_scale = static_cast<int16_t>(screen.y_scale);
+    display_profile.color_scheme = screen.color_scheme;
+    settextjustify(CENTER_TEXT, TOP_TEXT);
+    setfillstyle(EMPTY_FILL, 0);
+    setbkcolor(0);
+    setcolor(screen_metrics.fg_color);
+}
+
+PictureColor shown(int index) {
+    const Rgb c = video_visible_frame().palette[index];
+    return {c.r, c.g, c.b};
+}
+
+}  // namespace
+
+ScreenColors read_screen_colors() {
+    ScreenColors colors;
+    start_screen(check_screens[0]);
+    for (int v = 0; v < 64; ++v) {
+        setpalette(1, v);
+        colors.ega[static_cast<size_t>(v)] = shown(1);
+    }
+    start_screen(check_screens[2]);
+    for (int i = 0; i < 16; ++i)
+        setpalette(i, ega_default_palette[i]);
+    for (int i = 0; i < 16; ++i)
+        colors.ega64_colors[static_cast<size_t>(i)] = shown(i);
+    start_screen(check_screens[4]);
+    for (int mode = 0; mode < 4; ++mode) {
+        setgraphmode(mode);
+        for (int i = 1; i < 4; ++i)
+            colors.cga_palettes[static_cast<size_t>(mode)][static_cast<size_t>(i)] = shown(i);
+    }
+    for (int background = 0; background < 16; ++background) {
+        setpalette(0, background);
+        colors.cga_backgrounds[static_cast<size_t>(background)] = shown(0);
+    }
+    platform_reset();
+    return colors;
+}
+
+bool draw_grf(const CheckScreen& screen, const std::string& directory, const std::string& file_name,
+              DrawnScreen* drawn, unsigned* paper) {
+    start_screen(screen);
+    dos_set_directory(directory);
+    try {
+        render_grf(credit_line, file_name.c_str(), screen_metrics.bg_color, screen_metrics.fg_color,
+                   screen.x_scale, screen.y_scale, screen.color_scheme);
+    } catch (const ProgramExit&) {
+        platform_reset();
+        return false;
+    }
+    drawn->width = screen_metrics.max_x + 1;
+    drawn->height = screen_metrics.max_y - 11;
+    drawn->pixels.clear();
+    for (int y = 0; y < drawn->height; ++y) {
+        for (int x = 0; x < drawn->width; ++x)
+            drawn->pixels.push_back(static_cast<uint8_t>(getpixel(x, y)));
+    }
+    *paper = static_cast<unsigned>(screen_metrics.fg_color);
+    platform_reset();
+    return true;
+}
