@@ -85,9 +85,10 @@ std::vector<std::string> solving_lines(const TraceRecord& board) {
 
 // A player that answers each poll from what the game last did.
 struct Player {
-    std::string level_keys;  // keys in the level menu; empty: keep NOVICE
-    bool cancel = false;     // Esc at the start prompt
-    bool peek = false;       // after the scramble: peek, then quit
+    std::string level_keys;      // keys in the level menu; empty: keep NOVICE
+    bool cancel = false;         // Esc at the start prompt
+    bool peek = false;           // after the scramble: peek, then quit
+    bool stop_at_board = false;  // quit once the scramble is over
     std::vector<std::string> shots_during_peek;
 
     int main_menus = 0;
@@ -107,7 +108,9 @@ struct Player {
             for (const TraceRecord& record : trace) {
                 if (record.ev == "board") board = &record;
             }
-            if (boards_seen == 0) {
+            if (stop_at_board) {
+                queue = {"quit"};
+            } else if (boards_seen == 0) {
                 queue =
                     peek ? std::vector<std::string>{"shot before.png", "key v", "shot peek.png", "key Space"}
                          : solving_lines(*board);
@@ -272,9 +275,37 @@ TEST(BoardEndToEnd, IdenticalTilesAreNotComparedOnGrfPicturesBelowMaster) {
     RunResult run = run_tessaro_interactive(options_with_picture({}), std::ref(player));
     const TraceRecord* board = run.first("board");
     ASSERT_NE(board, nullptr);
+    EXPECT_EQ(run.status, 1);
     const auto& home = board->nums("home");
-    for (size_t i = 0; i < home.size(); ++i)
+    for (size_t i = 0; i < home.size(); ++i) {
         EXPECT_EQ(home[i], static_cast<long long>(i));
+    }
+}
+
+struct ScreenCase {
+    std::vector<std::string> args;
+    int tile_w, tile_h;  // of the 4 x 4 grid
+};
+
+const ScreenCase screen_cases[] = {
+    {{"--machine", "vga"}, 159, 83},
+    {{"--machine", "herc"}, 159, 83},
+    {{"--machine", "cga", "G"}, 159, 46},
+    {{"--machine", "cga", "C"}, 79, 46},
+};
+
+TEST(BoardEndToEnd, TileSizesFollowTheScreen) {
+    for (const ScreenCase& tc : screen_cases) {
+        SCOPED_TRACE(tc.args[1] + (tc.args.size() > 2 ? " " + tc.args[2] : ""));
+        Player player;
+        player.stop_at_board = true;
+        RunResult run = run_tessaro_interactive(options_with_picture(tc.args), std::ref(player));
+        EXPECT_EQ(run.status, 1);
+        const TraceRecord* board = run.first("board");
+        ASSERT_NE(board, nullptr) << run.err;
+        EXPECT_EQ(board->num("tile_w"), tc.tile_w);
+        EXPECT_EQ(board->num("tile_h"), tc.tile_h);
+    }
 }
 
 TEST(BoardEndToEnd, EscAtTheStartPromptGoesBackToPictureChoice) {
@@ -306,13 +337,11 @@ bool same_board_area(const Picture& a, const Picture& b, int right, int bottom) 
 
 TEST(BoardEndToEnd, APeekShowsTheSolvedPictureOnBothDisplayKindsAndChangesNothing) {
     std::vector<Picture> peeks;
-    for (const char* letter : {"", "P"}) {
+    for (const char* letter : {"D", "P"}) {
         SCOPED_TRACE(letter);
         Player player;
         player.peek = true;
-        std::vector<std::string> args;
-        if (*letter != '\0') args.push_back(letter);
-        RunResult run = run_tessaro_interactive(options_with_picture(args), std::ref(player));
+        RunResult run = run_tessaro_interactive(options_with_picture({letter}), std::ref(player));
         EXPECT_EQ(run.status, 1);
         const TraceRecord* display = run.first("display");
         ASSERT_NE(display, nullptr);
