@@ -19,6 +19,7 @@ struct Clock {
     int64_t now_ns = 0;
     int64_t last_poll_ns = 0;
     int64_t last_notify_ns = 0;
+    bool drew_since_poll = false;  // the game is busy even when drawing costs nothing
 };
 
 Clock emulated;
@@ -44,6 +45,7 @@ void delay(unsigned ms) {
 }
 
 void clock_charge_draw(long pixels) {
+    emulated.drew_since_poll = true;
     if (machine_options.speed == DrawSpeed::fast) return;
     if (pixels < 0) pixels = 0;
     emulated.now_ns += draw_call_ns + static_cast<int64_t>(pixels) * draw_pixel_ns;
@@ -56,11 +58,12 @@ void clock_advance_to(int64_t us) {
 }
 
 bool clock_idle_since_last_poll() {
-    return emulated.now_ns == emulated.last_poll_ns;
+    return emulated.now_ns == emulated.last_poll_ns && !emulated.drew_since_poll;
 }
 
 void clock_mark_poll() {
     emulated.last_poll_ns = emulated.now_ns;
+    emulated.drew_since_poll = false;
 }
 
 void clock_reset() {

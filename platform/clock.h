@@ -16,7 +16,8 @@ void clock_charge_draw(long pixels);
 // Platform side: let time pass without a delay (a headless host's `wait`, a real host catching
 // up with the wall clock).
 void clock_advance_to(int64_t us);
-// True when no emulated time has passed since the last input poll: the game is in a pure wait loop.
+// True when no emulated time has passed and nothing was drawn since the last input poll: the game is
+// in a pure wait loop.
 bool clock_idle_since_last_poll();
 void clock_mark_poll();
 void clock_reset();

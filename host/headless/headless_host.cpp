@@ -35,12 +35,18 @@ ScriptCommand HeadlessHost::next_command() {
 void HeadlessHost::poll(std::vector<HostEvent>& out, bool idle) {
     if (waiting_) {
         if (clock_us() < wait_until_us_) {
-            // A pure wait loop would never get there by itself: jump. A busy game runs on.
-            if (idle) clock_advance_to(wait_until_us_);
+            // A pure wait loop would never get there by itself: jump. A busy game runs on; when its
+            // drawing costs nothing, each of its polls counts a millisecond so the wait still ends.
+            if (idle)
+                clock_advance_to(wait_until_us_);
+            else if (clock_us() == last_poll_us_)
+                clock_advance_to(clock_us() + 1000);
+            last_poll_us_ = clock_us();
             return;
         }
         waiting_ = false;
     }
+    last_poll_us_ = clock_us();
     run(next_command(), out);
 }
 

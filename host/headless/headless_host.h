@@ -34,5 +34,6 @@ class HeadlessHost : public Host {
     long line_number_ = 0;
     bool waiting_ = false;
     int64_t wait_until_us_ = 0;
+    int64_t last_poll_us_ = 0;  // the clock at the previous poll
     int pointer_x_ = 0, pointer_y_ = 0;
 };

@@ -106,6 +106,12 @@ TEST_F(ClockTest, IdleMeansNoTimeSinceTheLastPoll) {
     EXPECT_TRUE(clock_idle_since_last_poll());
     delay(1);
     EXPECT_FALSE(clock_idle_since_last_poll());
+    machine_options.speed = DrawSpeed::fast;
+    clock_mark_poll();
+    clock_charge_draw(100);
+    EXPECT_FALSE(clock_idle_since_last_poll()) << "drawing keeps the game busy even when it costs nothing";
+    clock_mark_poll();
+    EXPECT_TRUE(clock_idle_since_last_poll());
 }
 
 TEST_F(ClockTest, AdvanceNeverGoesBack) {

@@ -176,6 +176,18 @@ TEST_F(HeadlessHostTest, BusyGameRunsOnThroughAWait) {
     EXPECT_EQ(polls, 4);
 }
 
+TEST_F(HeadlessHostTest, WaitEndsForABusyGameWhoseDrawingCostsNothing) {
+    machine_options.speed = DrawSpeed::fast;
+    use_script("wait 5\nkey x\n");
+    int polls = 0;
+    while (dos_key_waiting() == 0) {
+        ASSERT_LT(++polls, 100) << "the wait never ended";
+        clock_charge_draw(1000);
+    }
+    EXPECT_EQ(clock_ms(), 5);
+    EXPECT_EQ(polls, 6) << "the wait line, then one millisecond a poll";
+}
+
 TEST_F(HeadlessHostTest, BadLineIsAScriptErrorNamingItsLine) {
     use_script("pass\nkey Nope\n");
     EXPECT_EQ(dos_key_waiting(), 0);
