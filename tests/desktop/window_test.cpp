@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "headless_dialogue.h"
 #include "png_reader.h"
 #include "x_session.h"
 
@@ -189,6 +191,42 @@ class WindowTest : public ::testing::Test {
 
     void key(const std::string& name) { x_.run({"xdotool", "key", name}); }
 
+    std::vector<std::string> window_trace() const {
+        std::ifstream in(work_ / "trace.txt");
+        std::vector<std::string> lines;
+        std::string line;
+        while (std::getline(in, line))
+            lines.push_back(line);
+        return lines;
+    }
+
+    // The first `ev` line of the window game's trace, waiting up to `timeout_ms` for it.
+    std::string wait_for_event(const std::string& ev, int timeout_ms) {
+        for (int waited = 0; waited <= timeout_ms; waited += 100) {
+            const std::string line = first_event(window_trace(), ev);
+            if (!line.empty()) return line;
+            sleep_ms(100);
+        }
+        return "";
+    }
+
+    // Space until the first menu opens: the title and the notices before it take a key each.
+    bool reach_first_menu() {
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            if (!wait_for_event("menu", attempt == 0 ? 1500 : 3000).empty()) return true;
+            key("space");
+        }
+        return false;
+    }
+
+    // A screen pixel's place on the X screen, through the window's letterbox and scale.
+    void screen_to_root(int sx, int sy, int screen_w, int screen_h, int* rx, int* ry) {
+        const WindowGeometry g = geometry();
+        const Rect r = four_by_three(g.w, g.h);
+        *rx = g.x + r.x + static_cast<int>((sx + 0.5) * r.w / screen_w);
+        *ry = g.y + r.y + static_cast<int>((sy + 0.5) * r.h / screen_h);
+    }
+
     // Waits until the window shows `screen` as a 4:3 picture; the last capture in *image.
     Match wait_for_picture(const RgbImage& screen, const WindowGeometry& g, RgbImage* image) {
         const Rect rect = four_by_three(g.w, g.h);
@@ -267,6 +305,91 @@ TEST_F(WindowTest, WindowShowsTheHeadlessScreenAt4x3AndWaitsWithoutCpu) {
     // The F12 keys did not reach the game: the screen is still the one it waits on.
     const Match after = wait_for_picture(screen, wide, &image);
     EXPECT_TRUE(after.good()) << after;
+}
+
+// The first menu's result when the headless game is answered with `script_line` once its first
+// menu is open.
+std::string headless_menu_result(const std::vector<std::string>& options, const std::string& script_line) {
+    bool sent = false;
+    int status = 0;
+    const std::vector<std::string> trace = headless_dialogue(
+        options,
+        [&](const std::vector<std::string>& so_far) -> std::string {
+            if (first_event(so_far, "menu").empty()) return "key Space";
+            if (sent) return "quit";
+            sent = true;
+            return script_line;
+        },
+        &status);
+    EXPECT_EQ(status, 1);
+    return trace_field(first_event(trace, "menu_result"), "result");
+}
+
+TEST_F(WindowTest, KeysReachTheGameAsThePcDeliveredThem) {
+    struct Case {
+        std::vector<std::string> x_keys;
+        std::string script;
+    };
+    const Case cases[] = {
+        {{"Down", "Down", "Return"}, "key Down Down Enter"},
+        {{"End", "Up", "Return"}, "key End Up Enter"},
+        {{"Down", "Home", "KP_Enter"}, "key Down Home Enter"},
+        {{"KP_Down", "Return"}, "key Down Enter"},  // Num Lock is off on a fresh X server
+        {{"Escape"}, "key Esc"},
+    };
+    std::vector<std::string> seen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::string expected = headless_menu_result(keyboard_game, c.script);
+        ASSERT_FALSE(expected.empty()) << "the headless menu gave no result";
+
+        fs::remove(work_ / "trace.txt");
+        std::vector<std::string> options = {"--trace", (work_ / "trace.txt").string()};
+        options.insert(options.end(), keyboard_game.begin(), keyboard_game.end());
+        start_window(options);
+        ASSERT_TRUE(reach_first_menu()) << "the window game never opened a menu";
+        std::vector<std::string> args = {"xdotool", "key"};
+        args.insert(args.end(), c.x_keys.begin(), c.x_keys.end());
+        x_.run(args);
+        const std::string result = trace_field(wait_for_event("menu_result", 10'000), "result");
+        EXPECT_EQ(result, expected);
+        seen.push_back(result);
+        game_.kill_now();
+    }
+    // The cases lead to different items, so a key that went astray shows.
+    std::sort(seen.begin(), seen.end());
+    EXPECT_GE(std::unique(seen.begin(), seen.end()) - seen.begin(), 3);
+}
+
+TEST_F(WindowTest, ClicksLandOnTheScreenPixelUnderThePointer) {
+    const std::vector<std::string> mouse_game = {"--machine", "vga", "--seed", "1", "D"};
+    struct Case {
+        int x, y;  // screen pixel of the 640 x 350 screen
+    };
+    const Case cases[] = {{320, 146}, {320, 186}};
+    std::vector<std::string> seen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "click at " << c.x << "," << c.y);
+        const std::string expected =
+            headless_menu_result(mouse_game, "click left " + std::to_string(c.x) + " " + std::to_string(c.y));
+        ASSERT_FALSE(expected.empty()) << "the headless menu gave no result";
+
+        fs::remove(work_ / "trace.txt");
+        std::vector<std::string> options = {"--trace", (work_ / "trace.txt").string()};
+        options.insert(options.end(), mouse_game.begin(), mouse_game.end());
+        start_window(options);
+        ASSERT_TRUE(reach_first_menu()) << "the window game never opened a menu";
+        int rx = 0, ry = 0;
+        screen_to_root(c.x, c.y, 640, 350, &rx, &ry);
+        x_.run({"xdotool", "mousemove", "--sync", std::to_string(rx), std::to_string(ry)});
+        sleep_ms(300);
+        x_.run({"xdotool", "click", "1"});
+        const std::string result = trace_field(wait_for_event("menu_result", 10'000), "result");
+        EXPECT_EQ(result, expected);
+        seen.push_back(result);
+        game_.kill_now();
+    }
+    EXPECT_NE(seen[0], seen[1]) << "both clicks chose the same item";
 }
 
 }  // namespace
