@@ -107,7 +107,6 @@ void choose_profile(char letter) {
         int driver = 0;
         int mode = 0;
         detectgraph(&driver, &mode);
-        graphresult();
         p.graph_driver = static_cast<int16_t>(driver);
         p.graph_mode = static_cast<int16_t>(mode);
     }
