@@ -10,34 +10,27 @@
 #include "ui/main_menu.h"
 
 namespace {
-struct CursorStep {
+constexpr int key_enter = 13;
+constexpr int key_space = 32;
+constexpr int key_esc = 27;
+
+struct CursorKey {
+    int code;
     int dc, dr;
 };
 
 // The keys that move the cursor, by code. An extended key's leading 0 matches nothing and its scan
 // code comes on the next step, so the capital letters of the same codes move the cursor too.
-CursorStep cursor_step_for(int key) {
-    switch (key) {
-        case 71:
-            return {-1, -1};  // Home
-        case 72:
-            return {0, -1};  // Up
-        case 73:
-            return {1, -1};  // PgUp
-        case 75:
-            return {-1, 0};  // Left
-        case 77:
-            return {1, 0};  // Right
-        case 79:
-            return {-1, 1};  // End
-        case 80:
-            return {0, 1};  // Down
-        case 81:
-            return {1, 1};  // PgDn
-        default:
-            return {0, 0};
-    }
-}
+constexpr CursorKey cursor_keys[] = {
+    {71, -1, -1},  // Home
+    {72, 0, -1},   // Up
+    {73, 1, -1},   // PgUp
+    {75, -1, 0},   // Left
+    {77, 1, 0},    // Right
+    {79, -1, 1},   // End
+    {80, 0, 1},    // Down
+    {81, 1, 1},    // PgDn
+};
 
 // Each axis is limited on its own, so a diagonal step at an edge still moves along the other.
 int16_t step_within(int16_t position, int step, int16_t size) {
@@ -48,11 +41,11 @@ int16_t step_within(int16_t position, int step, int16_t size) {
 uint8_t keyboard_play_input() {
     const int key = dos_key_waiting() ? dos_read_key() : 0;
     switch (key) {
-        case 13:
-        case 32:
+        case key_enter:
+        case key_space:
             select_cell();
             return 1;
-        case 27:
+        case key_esc:
             main_menu();
             return 0;
         case 'V':
@@ -62,9 +55,11 @@ uint8_t keyboard_play_input() {
         default:
             break;
     }
-    const CursorStep step = cursor_step_for(key);
-    game_counters.cursor_col = step_within(game_counters.cursor_col, step.dc, board.cols);
-    game_counters.cursor_row = step_within(game_counters.cursor_row, step.dr, board.rows);
+    for (const CursorKey& step : cursor_keys) {
+        if (step.code != key) continue;
+        game_counters.cursor_col = step_within(game_counters.cursor_col, step.dc, board.cols);
+        game_counters.cursor_row = step_within(game_counters.cursor_row, step.dr, board.rows);
+    }
     return 0;
 }
 

@@ -85,11 +85,12 @@ std::vector<std::string> solving_lines(const TraceRecord& board) {
 
 // A player that answers each poll from what the game last did.
 struct Player {
-    std::string level_keys;      // keys in the level menu; empty: keep NOVICE
-    bool cancel = false;         // Esc at the start prompt
-    bool peek = false;           // after the scramble: peek, then quit
-    bool stop_at_board = false;  // quit once the scramble is over
-    std::vector<std::string> shots_during_peek;
+    std::string level_keys;  // keys in the level menu; empty: keep NOVICE
+    bool cancel = false;     // Esc at the start prompt
+    // Script lines after the scramble, and after every later board event (a peek); without them
+    // the player solves the puzzle.
+    std::vector<std::string> after_scramble;
+    std::vector<std::string> after_peek;
 
     int main_menus = 0;
     int choosers = 0;
@@ -108,15 +109,11 @@ struct Player {
             for (const TraceRecord& record : trace) {
                 if (record.ev == "board") board = &record;
             }
-            if (stop_at_board) {
-                queue = {"quit"};
-            } else if (boards_seen == 0) {
-                queue =
-                    peek ? std::vector<std::string>{"shot before.png", "key v", "shot peek.png", "key Space"}
-                         : solving_lines(*board);
-                if (!peek && queue.empty()) return std::nullopt;
-            } else if (peek) {
-                queue = {"shot after.png", "quit"};
+            if (boards_seen == 0) {
+                queue = after_scramble.empty() ? solving_lines(*board) : after_scramble;
+                if (queue.empty()) return std::nullopt;
+            } else {
+                queue = after_peek;
             }
             boards_seen = boards;
         }
@@ -298,7 +295,7 @@ TEST(BoardEndToEnd, TileSizesFollowTheScreen) {
     for (const ScreenCase& tc : screen_cases) {
         SCOPED_TRACE(tc.args[1] + (tc.args.size() > 2 ? " " + tc.args[2] : ""));
         Player player;
-        player.stop_at_board = true;
+        player.after_scramble = {"quit"};
         RunResult run = run_tessaro_interactive(options_with_picture(tc.args), std::ref(player));
         EXPECT_EQ(run.status, 1);
         const TraceRecord* board = run.first("board");
@@ -340,7 +337,8 @@ TEST(BoardEndToEnd, APeekShowsTheSolvedPictureOnBothDisplayKindsAndChangesNothin
     for (const char* letter : {"D", "P"}) {
         SCOPED_TRACE(letter);
         Player player;
-        player.peek = true;
+        player.after_scramble = {"shot before.png", "key v", "shot peek.png", "key Space"};
+        player.after_peek = {"shot after.png", "quit"};
         RunResult run = run_tessaro_interactive(options_with_picture({letter}), std::ref(player));
         EXPECT_EQ(run.status, 1);
         const TraceRecord* display = run.first("display");
@@ -370,6 +368,27 @@ TEST(BoardEndToEnd, APeekShowsTheSolvedPictureOnBothDisplayKindsAndChangesNothin
     // Both kinds show the same solved, gridded picture.
     ASSERT_EQ(peeks.size(), 2u);
     EXPECT_TRUE(same_board_area(peeks[0], peeks[1], 4 * 159 - 1, 4 * 83 - 1));
+}
+
+TEST(BoardEndToEnd, EscDuringPlayOpensTheMainMenuAndTheSelectionSurvivesIt) {
+    Player player;
+    player.after_scramble = {"key Enter", "key Esc", "key Right Enter", "quit"};
+    RunResult run = run_tessaro_interactive(options_with_picture({}), std::ref(player));
+    EXPECT_EQ(run.status, 1);
+    std::vector<std::string> seen;
+    bool playing = false;
+    for (const TraceRecord& record : run.trace) {
+        playing = playing || record.ev == "board";
+        if (record.ev == "select") {
+            seen.push_back("select " + std::to_string(record.num("col")) + "," +
+                           std::to_string(record.num("row")) + " pending " +
+                           std::to_string(record.num("pending")));
+        }
+        if (playing && is_menu_starting_with(&record, "  START   ")) seen.push_back("main menu");
+    }
+    const std::vector<std::string> expected = {"select 0,0 pending 1", "main menu", "select 1,0 pending 0"};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(player.main_menus, 2);
 }
 
 }  // namespace
