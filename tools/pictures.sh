@@ -8,7 +8,10 @@ build=${BUILD_DIR:-$root/build-pictures}
 out=$root/data/pictures
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target picturegen grfmake >/dev/null
+if ! log=$(cmake --build "$build" --target picturegen grfmake 2>&1); then
+    echo "$log" >&2
+    exit 1
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -57,7 +57,7 @@ RunResult draw_alone(const std::string& file_name, const std::string& contents, 
                                    });
 }
 
-// The eight-row patterns of the monochrome scheme that lie between black and white.
+// The eight-row fill patterns that lie between empty and solid.
 constexpr std::array<std::array<int, 8>, 4> kMidPatterns = {{
     {0x00, 0x44, 0x00, 0x11, 0x00, 0x44, 0x00, 0x11},
     {0x33, 0x33, 0xCC, 0xCC, 0x33, 0x33, 0xCC, 0xCC},
@@ -65,8 +65,8 @@ constexpr std::array<std::array<int, 8>, 4> kMidPatterns = {{
     {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55},
 }};
 
-// What a shot's drawing area holds: how much of it each colour covers, and (for two-colour screens)
-// which fill patterns fill whole 8 x 8 cells.
+// What a shot's drawing area holds: how much of it each colour covers, and which of the middle fill
+// patterns fill whole 8 x 8 cells (a pattern's 1 bits in any colour but the outlines', 0 bits in theirs).
 struct AreaCensus {
     std::map<std::array<int, 3>, long> pixels;
     long total = 0;
@@ -76,6 +76,13 @@ struct AreaCensus {
     double share(const std::array<int, 3>& colour) const {
         const auto it = pixels.find(colour);
         return it == pixels.end() ? 0.0 : static_cast<double>(it->second) / static_cast<double>(total);
+    }
+    // Colours that each cover at least the given share: a fill shows as more than a few pixels.
+    size_t colours_covering(double least) const {
+        size_t n = 0;
+        for (const auto& [colour, count] : pixels)
+            if (static_cast<double>(count) >= least * static_cast<double>(total)) ++n;
+        return n;
     }
     double largest_share() const {
         long most = 0;
@@ -116,14 +123,17 @@ AreaCensus take_census(const Picture& shot, int y_scale) {
 struct ModeCase {
     const char* letter;
     long color_scheme, x_scale, y_scale;
-    size_t min_colours;  // distinct colours a filled picture shows in the drawing area
+    size_t min_colours;  // colours that a filled picture shows over 1% of its area or more
+    double max_share;    // the most any one colour may cover
 };
 
+// Where fills are dithered, the pattern's 0 bits share the outlines' colour, so that colour rightly
+// covers more; everywhere a picture left unfilled or filled with one colour would exceed the limit.
 const ModeCase kModes[] = {
-    {"D", 0, 1, 1, 8},  // sixteen colours, 640 x 350
-    {"F", 1, 1, 1, 2},  // monochrome patterns, 640 x 350
-    {"C", 2, 2, 2, 3},  // four colours, 320 x 200
-    {"G", 1, 1, 2, 2},  // two colours, 640 x 200
+    {"D", 0, 1, 1, 8, 0.60},  // sixteen colours, 640 x 350
+    {"F", 1, 1, 1, 2, 0.85},  // monochrome patterns, 640 x 350
+    {"C", 2, 2, 2, 3, 0.80},  // four colours in dithered shades, 320 x 200
+    {"G", 1, 1, 2, 2, 0.85},  // two colours, 640 x 200
 };
 
 class BundledPicture : public testing::TestWithParam<std::string> {};
@@ -147,15 +157,13 @@ TEST_P(BundledPicture, DrawsFilledUnderEveryScheme) {
         Picture shot;
         ASSERT_TRUE(read_png(run.path("picture.png"), &shot));
         const AreaCensus census = take_census(shot, static_cast<int>(mode.y_scale));
-        EXPECT_GE(census.pixels.size(), mode.min_colours);
+        EXPECT_GE(census.colours_covering(0.01), mode.min_colours);
+        EXPECT_LE(census.largest_share(), mode.max_share);
         if (mode.color_scheme == 1) {
-            // Black and white only: neither may swamp the picture, and the fills must show as
-            // several different patterns, not bare outlines on paper.
-            EXPECT_LE(census.largest_share(), 0.85);
+            // With black and white only, the fills must show as several different patterns, not as
+            // bare outlines on paper.
             EXPECT_GE(census.patterns_seen.size(), 2u);
             EXPECT_GE(census.pattern_cells, 20);
-        } else {
-            EXPECT_LE(census.largest_share(), 0.60);
         }
         if (mode.color_scheme == 0) {
             // The paper is bright white: a region left unfilled would show as much of it.

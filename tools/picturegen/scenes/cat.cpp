@@ -49,14 +49,15 @@ void draw_cat(Canvas& canvas) {
     // The plant in its pot.
     shape(canvas, {{40, 200}, {100, 200}, {92, 250}, {48, 250}}, kPot);
     line(canvas, 46, 214, 94, 214);
+    // Leaves fan out from the soil, each an oval with a short midrib.
     for (int i = 0; i < 7; ++i) {
-        const double a = -160 + i * 23;
-        const Path l =
-            rotated(joined(arc(70 + 30, 150 + 8, 32, 12, 205, 335), arc(70 + 30, 150 - 8, 32, 12, 25, 155)),
-                    70, 200, a + 90);
-        shape(canvas, moved(l, 0, -40), i % 2 ? kLeaf : kGreen);
-        line(canvas, moved(rotated(Path{{74, 150}, {126, 150}}, 70, 200, a + 90), 0, -40));
+        const double a = -165 + i * 25;
+        const Path leaf = rotated(ellipse(70 + 44, 198, 38, 13), 70, 198, a);
+        shape(canvas, leaf, i % 2 ? kLeaf : kGreen);
+        line(canvas, rotated(Path{{70 + 20, 198}, {70 + 62, 198}}, 70, 198, a));
     }
+    shape(canvas, {{40, 200}, {100, 200}, {92, 250}, {48, 250}}, kPot);
+    line(canvas, 46, 214, 94, 214);
     // The cushion and the sleeping cat curled on it.
     shape(canvas, ellipse(300, 250, 150, 36), kCushion);
     for (int k = -2; k <= 2; ++k)

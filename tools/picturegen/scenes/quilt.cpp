@@ -1,7 +1,6 @@
-// A patchwork quilt: blocks of pinwheels, stars, log cabins and diamonds, each in its own colours, with
+// A patchwork quilt: blocks of four-patches, stars, log cabins and diamonds, each in its own colours, with
 // stitching.
 #include "draw.h"
-#include "scenery.h"
 
 namespace {
 constexpr Rgb kColours[] = {ega(3, 0, 0), ega(0, 0, 2), ega(3, 3, 0), ega(0, 2, 0),
@@ -9,13 +8,11 @@ constexpr Rgb kColours[] = {ega(3, 0, 0), ega(0, 0, 2), ega(3, 3, 0), ega(0, 2, 
                             ega(1, 3, 1), ega(3, 3, 2), ega(1, 1, 3), ega(2, 1, 0)};
 constexpr int kColourCount = 12;
 
-void pinwheel(Canvas& canvas, double x, double y, double s, Rgb a, Rgb b) {
+void four_patch(Canvas& canvas, double x, double y, double s, Rgb a, Rgb b) {
     const double h = s / 2;
     shape(canvas, rect(x, y, x + s, y + s), b);
-    shape(canvas, {{x, y}, {x + h, y}, {x + h, y + h}}, a);
-    shape(canvas, {{x + s, y}, {x + s, y + h}, {x + h, y + h}}, a);
-    shape(canvas, {{x + s, y + s}, {x + h, y + s}, {x + h, y + h}}, a);
-    shape(canvas, {{x, y + s}, {x, y + h}, {x + h, y + h}}, a);
+    shape(canvas, rect(x, y, x + h, y + h), a);
+    shape(canvas, rect(x + h, y + h, x + s, y + s), a);
 }
 
 void star_block(Canvas& canvas, double x, double y, double s, Rgb a, Rgb b) {
@@ -42,7 +39,6 @@ void diamond(Canvas& canvas, double x, double y, double s, Rgb a, Rgb b) {
 }  // namespace
 
 void draw_quilt(Canvas& canvas) {
-    Dice dice(163);
     // Blocks of 70 x 70 in a 9 x 5 layout, with a border; a block's design and colours vary by position.
     const double s = 66, ox = 23, oy = 4;
     shape(canvas, rect(0, 0, 639, 337), kColours[11]);
@@ -54,7 +50,7 @@ void draw_quilt(Canvas& canvas) {
             if (a == b) b = kColours[(r * 3 + c * 2 + 6) % kColourCount];
             switch ((r + c * 2) % 4) {
                 case 0:
-                    pinwheel(canvas, x, y, s, a, b);
+                    four_patch(canvas, x, y, s, a, b);
                     break;
                 case 1:
                     star_block(canvas, x, y, s, a, b);
@@ -65,11 +61,6 @@ void draw_quilt(Canvas& canvas) {
                 default:
                     diamond(canvas, x, y, s, a, b);
                     break;
-            }
-            // Running stitches along the block's edges.
-            for (double t = 6; t < s - 6; t += 12) {
-                line(canvas, x + t, y + 4, x + t + 5, y + 4, 1.5);
-                line(canvas, x + 4, y + t + dice.range(0, 2), x + 4, y + t + 5, 1.5);
             }
         }
     }
