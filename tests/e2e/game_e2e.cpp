@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -74,14 +75,14 @@ Step pick_last() {
         [](const std::vector<std::string>& items) { return static_cast<int>(items.size()) - 1; });
 }
 
-// Leaves through QUIT and EXIT TO DOS from wherever the game stands: cancels the picture list,
-// acknowledges prompts and stops tunes with a key.
+// Leaves through QUIT and EXIT TO DOS from wherever the game stands: Esc cancels the picture list,
+// acknowledges prompts, stops tunes and calls the menu during play.
 Step leave_game() {
     const Step to_quit = pick("  QUIT");
     const Step to_exit = pick(" ------  EXIT TO DOS -----");
     return [to_quit, to_exit](const std::vector<TraceRecord>& trace) -> std::optional<Answer> {
         const TraceRecord* menu = open_menu(trace);
-        if (menu == nullptr) return Answer{"key x", false};
+        if (menu == nullptr) return Answer{"key Esc", false};
         const std::string& first = menu->strs("items").front();
         const Step& step = first == "  START   "                   ? to_quit
                            : first == " Continue with the Puzzle " ? to_exit
@@ -278,6 +279,38 @@ TEST(GameE2e, ChooserPagesSixteenPicturesAndWrapsAround) {
     std::set<std::string> listed(menus[0].begin() + 1, menus[0].end() - 1);
     listed.insert(menus[1][1]);
     EXPECT_EQ(listed, names);
+}
+
+TEST(GameE2e, BundledPicturesAreAllListedAndOneFromTheLastPagePlays) {
+    std::set<std::string> bundled;
+    for (const auto& entry : std::filesystem::directory_iterator(bundled_pictures())) {
+        if (entry.path().extension() == ".GRF") bundled.insert(entry.path().stem().string());
+    }
+    ASSERT_GT(bundled.size(), 15u);
+    const size_t pages = (bundled.size() + 14) / 15;
+    RunOptions options;
+    options.args = {"--dir", bundled_pictures().string(), "--seed", "11"};
+    std::vector<Step> steps(pages - 1, pick_last());
+    steps.push_back(
+        pick_where([](const std::vector<std::string>& items) { return static_cast<int>(items.size()) - 2; }));
+    steps.insert(steps.end(), {pick("  START   "), press("Space"), press("x"), leave_game()});
+    const RunResult run = play(options, steps);
+    EXPECT_EQ(run.status, 1);
+
+    const auto menus = menus_opened(run);
+    ASSERT_GT(menus.size(), pages);
+    std::set<std::string> listed;
+    for (size_t page = 0; page < pages; ++page) {
+        EXPECT_EQ(menus[page].back(), "* MORE *");
+        listed.insert(menus[page].begin() + 1, menus[page].end() - 1);
+    }
+    EXPECT_EQ(listed, bundled);
+    const std::vector<std::string>& last_page = menus[pages - 1];
+    const auto pictures = run.events("picture");
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0]->str("path"), last_page[last_page.size() - 2] + ".GRF");
+    EXPECT_NE(run.first("board"), nullptr);
+    EXPECT_EQ(run.first("fatal"), nullptr);
 }
 
 TEST(GameE2e, CancellingMainMenuAndStartPromptGoesBackToPictureChoice) {
