@@ -116,9 +116,16 @@ TEST_F(IdenticalTilesTest, WhichPicturesAndLevelsAreCompared) {
         for (size_t i = 0; i < row_major.size(); ++i)
             row_major[i] = static_cast<int>(i);
         paint_plain_tiles(colours);
+        const int64_t start = clock_ms();
         mark_identical_tiles();
         EXPECT_EQ(home_ids(), tc.compared ? first_alike(colours) : row_major);
         EXPECT_EQ(piece_ids(), home_ids());
+        // Tiles found alike flash; where nothing is compared nothing flashes.
+        if (tc.compared) {
+            EXPECT_GT(clock_ms() - start, 0);
+        } else {
+            EXPECT_EQ(clock_ms() - start, 0);
+        }
     }
 }
 
