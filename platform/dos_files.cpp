@@ -112,7 +112,7 @@ std::string make_alias(const std::string& host_name, const std::vector<std::stri
     }
 }
 
-// The directory as DOS shows it, in host-name order so that aliases are stable. Symbolic links
+// The directory as DOS shows it, in name order so that aliases are stable. Symbolic links
 // and special files are left out: nothing the listing offers leads outside the directory.
 std::vector<DirEntry> read_listing() {
     std::vector<DirEntry> entries;
@@ -133,8 +133,12 @@ std::vector<DirEntry> read_listing() {
         }
         entries.push_back(std::move(entry));
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const DirEntry& a, const DirEntry& b) { return a.host_name < b.host_name; });
+    // Ignoring case, as the player reads the names; the exact name breaks ties.
+    std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
+        const std::string ua = upper_case(a.host_name);
+        const std::string ub = upper_case(b.host_name);
+        return ua != ub ? ua < ub : a.host_name < b.host_name;
+    });
     std::vector<std::string> taken;
     for (DirEntry& entry : entries) {
         if (valid_short_name(entry.host_name)) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <tuple>
@@ -308,6 +310,53 @@ TEST(HarnessTest, TraceLinesParse) {
           R"({"ev":"x","t":1,"a":[1,"b"]})", R"({"ev":"x","t":1} tail)", R"({"ev":"\q","t":1})"}) {
         EXPECT_FALSE(parse_trace_line(bad, &record, &error)) << bad;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The picture chooser's first list shows the directory as DOS shows it.
+std::vector<std::string> first_listing(const RunOptions& options) {
+    const RunResult run = run_tessaro(options);
+    const TraceRecord* menu = run.first("menu");
+    if (menu == nullptr) {
+        ADD_FAILURE() << "no menu opened: " << run.err;
+        return {};
+    }
+    return menu->strs("items");
+}
+
+TEST(PictureDirectoryTest, CurrentDirectoryWithPicturesIsTheDefault) {
+    RunOptions options;
+    options.files = {
+        {"cat.grf", "x"}, {"my long picture.grf", "x"}, {"notes.txt", "x"}, {"sub/other.grf", "x"}};
+    options.script = "key Esc\n";
+    EXPECT_EQ(first_listing(options), (std::vector<std::string>{"* IMAGES ", "CAT", "MYLONG~1"}));
+}
+
+TEST(PictureDirectoryTest, DirOptionWinsOverTheCurrentDirectory) {
+    RunOptions options;
+    options.files = {{"cat.grf", "x"}, {"elsewhere/Dog.GRF", "x"}, {"elsewhere/dir.grf/inner.grf", "x"}};
+    options.args = {"--dir", "elsewhere"};
+    options.script = "key Esc\n";
+    EXPECT_EQ(first_listing(options), (std::vector<std::string>{"* IMAGES ", "DIR", "DOG"}))
+        << "directories match the pattern as well";
+}
+
+TEST(PictureDirectoryTest, WithoutPicturesHereTheBundledOnesAreListed) {
+    std::vector<std::string> bundled;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(bundled_pictures(), ec)) {
+        if (entry.path().extension() == ".GRF") bundled.push_back(entry.path().stem().string());
+    }
+    if (bundled.empty()) GTEST_SKIP() << "no bundled pictures in this tree yet";
+    RunOptions options;
+    options.files = {{"notes.txt", "x"}};
+    options.script = "key Esc\n";
+    const std::vector<std::string> items = first_listing(options);
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_NE(std::find(bundled.begin(), bundled.end(), items[1]), bundled.end()) << items[1];
 }
 
 }  // namespace

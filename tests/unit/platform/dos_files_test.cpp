@@ -62,13 +62,18 @@ TEST_F(DosFilesTest, ListingIsUpperCaseAndMatchesThePatternCaseInsensitively) {
     for (const char* name : {"tessaro.grf", "Cat.GRF", "dog.pcx", "README", "bird.grfx"})
         make_file(name);
     // As on DOS, the short alias of bird.grfx carries the extension's first three characters.
-    EXPECT_EQ(list("*.GRF"), (std::vector<std::string>{"CAT.GRF", "BIRD~1.GRF", "TESSARO.GRF"}));
+    EXPECT_EQ(list("*.GRF"), (std::vector<std::string>{"BIRD~1.GRF", "CAT.GRF", "TESSARO.GRF"}));
     EXPECT_EQ(list("*.grf"), list("*.GRF"));
     EXPECT_EQ(list("*.PCX"), (std::vector<std::string>{"DOG.PCX"}));
     EXPECT_EQ(list("*"), (std::vector<std::string>{"README"}));
     EXPECT_EQ(list("?AT.*"), (std::vector<std::string>{"CAT.GRF"}));
     EXPECT_EQ(list("*.*").size(), 5u);  // README too; bird.grfx is offered under an alias
     EXPECT_TRUE(list("*.BMP").empty());
+}
+
+TEST_F(DosFilesTest, ListingIsInNameOrderWhateverTheCase) {
+    for (const char* name : {"b.grf", "Dog.grf", "A.GRF", "cat.grf"}) make_file(name);
+    EXPECT_EQ(list("*.GRF"), (std::vector<std::string>{"A.GRF", "B.GRF", "CAT.GRF", "DOG.GRF"}));
 }
 
 TEST_F(DosFilesTest, FoundEntryCarriesSizeAndAttribute) {
