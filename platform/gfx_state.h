@@ -1,5 +1,5 @@
 // The graphics library's one record: the adapter's mode, pages and registers, and the drawing
-// settings. Shared by the graphics*.cpp files only.
+// settings. Shared by the library's own files: graphics*, gfx_* and video.
 #pragma once
 
 #include <cstdint>

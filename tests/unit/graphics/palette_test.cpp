@@ -141,9 +141,12 @@ TEST_F(GraphicsTest, TwoColourModesAreBlackAndTheirMonitorsColour) {
         setbkcolor(1);
         const VideoFrame frame = video_visible_frame();
         EXPECT_RGB(frame.palette[0], kBlack);
-        if (m.white) EXPECT_RGB(frame.palette[1], kWhite);
         EXPECT_GT(frame.palette[1].r + frame.palette[1].g, 0x180) << "bright foreground";
-        if (!m.white) phosphors.push_back(name(frame.palette[1]));
+        if (m.white) {
+            EXPECT_RGB(frame.palette[1], kWhite);
+        } else {
+            phosphors.push_back(name(frame.palette[1]));
+        }
     }
     ASSERT_EQ(phosphors.size(), 2u);
     EXPECT_NE(phosphors[0], phosphors[1]) << "amber Hercules and paper-white EGA mono";
