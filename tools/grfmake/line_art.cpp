@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <tuple>
 
 #include "pictures/grf_format.h"
 
@@ -47,28 +46,55 @@ std::vector<int> distance_inside(const std::vector<int>& labels) {
 }
 
 // The seed of each region: deepest inside it, preferring points that stay off the outline on both
-// half-size screens; ties go to the topmost, then leftmost point.
+// half-size screens; among equally deep points the one nearest the region's centre, then the
+// topmost, leftmost.
 void place_seeds(RegionMap& map, const std::vector<uint8_t>& mask) {
     const std::vector<int> depth = distance_inside(map.labels);
     const std::vector<uint8_t> half_height = scaled_ink(mask, 1, 2, grf_short_screen_height);
     const std::vector<uint8_t> half_both = scaled_ink(mask, 2, 2, grf_short_screen_height);
     const size_t n = map.regions.size();
-    std::vector<std::tuple<int, int, int>> best(n, {-1, 0, 0});  // (score, x, y)
+    std::vector<long> sum_x(n, 0), sum_y(n, 0);
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
             const int l = map.labels[at(x, y)];
             if (l < 0) continue;
-            const bool survives =
-                half_height[static_cast<size_t>(y / 2) * W + static_cast<size_t>(x)] == 0 &&
-                half_both[static_cast<size_t>(y / 2) * (W / 2) + static_cast<size_t>(x / 2)] == 0;
-            const int score = depth[at(x, y)] + (survives ? W + H : 0);
-            auto& b = best[static_cast<size_t>(l)];
-            if (score > std::get<0>(b)) b = {score, x, y};
+            sum_x[static_cast<size_t>(l)] += x;
+            sum_y[static_cast<size_t>(l)] += y;
+        }
+    }
+    struct Best {
+        bool found = false;
+        bool survives = false;
+        int depth = 0;
+        long off_centre = 0;
+        int x = 0, y = 0;
+    };
+    std::vector<Best> best(n);
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            const int l = map.labels[at(x, y)];
+            if (l < 0) continue;
+            const size_t r = static_cast<size_t>(l);
+            Best c;
+            c.found = true;
+            c.survives = half_height[static_cast<size_t>(y / 2) * W + static_cast<size_t>(x)] == 0 &&
+                         half_both[static_cast<size_t>(y / 2) * (W / 2) + static_cast<size_t>(x / 2)] == 0;
+            c.depth = depth[at(x, y)];
+            const long count = map.regions[r].pixel_count;
+            const long dx = x * count - sum_x[r], dy = y * count - sum_y[r];
+            c.off_centre = (dx / count) * (dx / count) + (dy / count) * (dy / count);
+            c.x = x;
+            c.y = y;
+            const Best& b = best[r];
+            const bool better = !b.found || c.survives > b.survives ||
+                                (c.survives == b.survives &&
+                                 (c.depth > b.depth || (c.depth == b.depth && c.off_centre < b.off_centre)));
+            if (better) best[r] = c;
         }
     }
     for (size_t i = 0; i < n; ++i) {
-        map.regions[i].seed_x = std::get<1>(best[i]);
-        map.regions[i].seed_y = std::get<2>(best[i]);
+        map.regions[i].seed_x = best[i].x;
+        map.regions[i].seed_y = best[i].y;
     }
 }
 
