@@ -81,7 +81,7 @@ void flatten(Canvas& canvas) {
 
 // Halving keeps a screen pixel paper only when all its source pixels are paper. A region that falls
 // apart into several pieces when halved would get one seed for all of them, so the rest would stay
-// blank: such a region is cut along its rim, where halving inks it anyway, into one region per piece.
+// blank: such a region is cut into one region per piece, along seams where halving inks it anyway.
 // A region with no piece at all vanishes when halved and becomes outline. Returns the pixels inked.
 int settle_halving(Canvas& canvas, int sx, int sy) {
     std::vector<int> regions;
@@ -109,21 +109,48 @@ int settle_halving(Canvas& canvas, int sx, int sy) {
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (pieces[i] >= 0 && !seen[pieces[i]]) seen[pieces[i]] = true, ++piece_count_of[owner[i]];
     }
-    // Keep, for regions in several pieces, only the pixels of fully paper blocks.
-    std::vector<bool> kept(regions.size());
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (owner[static_cast<size_t>(y * w + x)] >= 0)
-                for (int dy = 0; dy < sy; ++dy)
-                    for (int dx = 0; dx < sx; ++dx)
-                        kept[source(x, y, dx, dy)] = true;
-    int inked = 0;
+    // Each pixel of a region in several pieces joins the piece nearest to it within the region.
+    std::vector<int> territory(regions.size(), -1);
+    std::vector<bool> covered(regions.size());
+    std::vector<size_t> queue;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const size_t at = static_cast<size_t>(y * w + x);
+            if (owner[at] < 0 || piece_count_of[owner[at]] < 2) continue;
+            for (int dy = 0; dy < sy; ++dy)
+                for (int dx = 0; dx < sx; ++dx) {
+                    const size_t i = source(x, y, dx, dy);
+                    territory[i] = pieces[at], covered[i] = true, queue.push_back(i);
+                }
+        }
+    }
+    auto neighbours = [](size_t i) {
+        const int x = static_cast<int>(i) % kW, y = static_cast<int>(i) / kW;
+        return std::array<long, 4>{
+            x > 0 ? static_cast<long>(i) - 1 : -1, x + 1 < kW ? static_cast<long>(i) + 1 : -1,
+            y > 0 ? static_cast<long>(i) - kW : -1, y + 1 < kH ? static_cast<long>(i) + kW : -1};
+    };
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const size_t i = queue[head];
+        for (long j : neighbours(i)) {
+            if (j >= 0 && regions[j] == regions[i] && territory[j] < 0)
+                territory[j] = territory[i], queue.push_back(j);
+        }
+    }
+    // Where two territories meet, the uncovered pixels (which halving inks anyway) become outline.
+    std::vector<size_t> to_ink;
     for (size_t i = 0; i < regions.size(); ++i) {
         if (regions[i] < 0) continue;
         const int n = piece_count_of[regions[i]];
-        if (n == 0 || (n > 1 && !kept[i])) canvas.pixels[i] = kInk, ++inked;
+        bool seam = false;
+        if (n > 1 && !covered[i])
+            for (long j : neighbours(i))
+                seam = seam || (j >= 0 && regions[j] == regions[i] && territory[j] != territory[i]);
+        if (n == 0 || seam) to_ink.push_back(i);
     }
-    return inked;
+    for (size_t i : to_ink)
+        canvas.pixels[i] = kInk;
+    return static_cast<int>(to_ink.size());
 }
 
 bool tiles_alike(const Canvas& canvas, int c1, int r1, int c2, int r2) {
