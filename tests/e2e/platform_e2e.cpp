@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -357,6 +359,57 @@ TEST(PictureDirectoryTest, WithoutPicturesHereTheBundledOnesAreListed) {
     const std::vector<std::string> items = first_listing(options);
     ASSERT_GE(items.size(), 2u);
     EXPECT_NE(std::find(bundled.begin(), bundled.end(), items[1]), bundled.end()) << items[1];
+}
+
+}  // namespace
+
+namespace {
+
+// Through the title, the chooser, the main menu and the start prompt into scrambling, which a
+// key stops after a second of it.
+RunOptions scrambling_run(const char* seed) {
+    RunOptions options;
+    options.fast = false;
+    options.args = {"--seed", seed};
+    options.script = "key Enter\nkey Enter\nkey Enter\nkey Enter\nwait 1000\nkey Enter\n";
+    return options;
+}
+
+std::vector<std::string> trace_lines(const RunResult& run) {
+    std::vector<std::string> lines;
+    std::ifstream file(run.path("trace.jsonl"));
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(DeterminismTest, SameSeedAndScriptGiveTheSameRun) {
+    const RunResult first = run_tessaro(scrambling_run("7"));
+    const RunResult again = run_tessaro(scrambling_run("7"));
+    const RunResult other = run_tessaro(scrambling_run("8"));
+    const TraceRecord* board = first.first("board");
+    ASSERT_NE(board, nullptr) << "the run never reached a scrambled board: " << first.err;
+    EXPECT_EQ(trace_lines(first), trace_lines(again));
+    ASSERT_NE(other.first("board"), nullptr);
+    EXPECT_NE(board->nums("piece"), other.first("board")->nums("piece")) << "another seed, another scramble";
+}
+
+TEST(WavTest, SpeakerIsRecordedToTheFile) {
+    RunOptions options;
+    options.args = {"--wav", "sound.wav"};
+    options.script = "wait 3000\nquit\n";
+    const RunResult run = run_tessaro(options);
+    EXPECT_EQ(run.status, 1) << run.err;
+    std::ifstream file(run.path("sound.wav"), std::ios::binary);
+    std::string header(12, '\0');
+    ASSERT_TRUE(file.read(header.data(), 12)) << "no recording";
+    EXPECT_EQ(header.substr(0, 4), "RIFF");
+    EXPECT_EQ(header.substr(8, 4), "WAVE");
+
+    options.args = {"--wav", "no/such/dir/sound.wav"};
+    const RunResult refused = run_tessaro(options);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("sound.wav"), std::string::npos) << refused.err;
 }
 
 }  // namespace
