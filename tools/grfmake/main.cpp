@@ -159,7 +159,8 @@ bool self_check(const Options& o, const RegionMap& map, const GrfImage& image, c
                                                    screen.x_scale, screen.y_scale, paper);
         const bool full_size = screen.x_scale == 1 && screen.y_scale == 1;
         for (const RegionFault& f : verdict.faults) {
-            const bool refuse = full_size || o.strict;
+            const bool serious = f.vanished || !f.leaks_into.empty() || full_size;
+            const bool refuse = serious && (full_size || o.strict);
             const char* level = refuse ? "error" : "warning";
             std::string what;
             if (f.vanished) what = "vanishes: its seed lands on the outline";
@@ -169,10 +170,9 @@ bool self_check(const Options& o, const RegionMap& map, const GrfImage& image, c
                     what += " " + std::to_string(other);
             }
             if (what.empty()) what = std::to_string(f.unfilled) + " of its pixels are left unfilled";
-            const bool serious = f.vanished || !f.leaks_into.empty() || full_size;
             std::fprintf(stderr, "grfmake: %s: %s: %s %s\n", level, screen.name,
                          describe(map, f.region).c_str(), what.c_str());
-            if (refuse && serious) {
+            if (refuse) {
                 ++tally->refusals;
             } else {
                 ++tally->warnings;

@@ -154,6 +154,10 @@ TEST_F(GrfTest, ADamagedNameStillDrawsEverySeedBeforeFailing) {
     ASSERT_NE(picture, std::string::npos) << all;
     ASSERT_NE(fatal, std::string::npos) << all;
     EXPECT_LT(picture, fatal);
+    const size_t status = all.find("\"ev\":\"status\",\"t\":");
+    ASSERT_NE(status, std::string::npos) << all;
+    EXPECT_NE(all.find("\"text\":\"DRAWING\"", status), std::string::npos) << all;
+    EXPECT_LT(status, picture);
     EXPECT_NE(all.find("\"path\":\"OTHER.GRF\""), std::string::npos);
     EXPECT_NE(all.find("\"kind\":\"grf\""), std::string::npos);
 }
