@@ -194,7 +194,7 @@ void fill_seeds(GrfReader& in, int paper_color, int x_scale, int y_scale, uint8_
 
 void render_grf(const char* status_text, const char* path, int ink_color, int paper_color, int x_scale,
                 int y_scale, uint8_t color_scheme) {
-    OpenFile file(dos_open(path));
+    OpenFile file(path ? dos_open(path) : nullptr);
     if (!file) fatal_exit(2);
     if (x_scale < 1) x_scale = 1;
     if (y_scale < 1) y_scale = 1;
