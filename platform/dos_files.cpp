@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -19,7 +21,8 @@ namespace {
 
 struct DirEntry {
     std::string host_name;
-    std::string dos_name;  // "NAME.EXT", upper case, unique within the listing
+    std::string upper_name;  // the host name in upper case
+    std::string dos_name;    // "NAME.EXT", upper case, unique within the listing
     bool directory = false;
     uint32_t size = 0;
 };
@@ -98,17 +101,20 @@ std::string valid_chars(std::string_view text, size_t max_len) {
 }
 
 // The short alias of a host name that is not 8.3: six valid characters, "~" and a number that makes
-// it unique, then the extension's first three valid characters.
-std::string make_alias(const std::string& host_name, const std::vector<std::string>& taken) {
+// it unique, then the extension's first three valid characters. `next_number` remembers, for each
+// stem, where the search for a free number goes on, so a crowd of similar names stays cheap.
+std::string make_alias(const std::string& host_name, const std::set<std::string>& taken,
+                       std::map<std::string, unsigned>& next_number) {
     const size_t dot = host_name.rfind('.');
     const bool has_ext = dot != std::string::npos && dot > 0;
     const std::string base = valid_chars(has_ext ? std::string_view(host_name).substr(0, dot) : host_name, 6);
     const std::string ext = has_ext ? valid_chars(std::string_view(host_name).substr(dot + 1), 3) : "";
-    for (unsigned n = 1;; ++n) {
-        const std::string number = "~" + std::to_string(n);
+    unsigned& n = next_number[base + "." + ext];
+    for (;;) {
+        const std::string number = "~" + std::to_string(++n);
         std::string alias = base.substr(0, std::min(base.size(), 8 - number.size())) + number;
         if (!ext.empty()) alias += "." + ext;
-        if (std::find(taken.begin(), taken.end(), alias) == taken.end()) return alias;
+        if (taken.count(alias) == 0) return alias;
     }
 }
 
@@ -118,39 +124,37 @@ std::vector<DirEntry> read_listing() {
     std::vector<DirEntry> entries;
     std::error_code ec;
     fs::directory_iterator it(dos_files.directory, ec);
-    if (ec) return entries;
-    for (const fs::directory_entry& item : it) {
-        const fs::file_status status = item.symlink_status(ec);
-        if (ec) continue;
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code entry_ec;
+        const fs::file_status status = it->symlink_status(entry_ec);
+        if (entry_ec) continue;
         const bool directory = fs::is_directory(status);
         if (!directory && !fs::is_regular_file(status)) continue;
         DirEntry entry;
-        entry.host_name = item.path().filename().string();
+        entry.host_name = it->path().filename().string();
+        entry.upper_name = upper_case(entry.host_name);
         entry.directory = directory;
         if (!directory) {
-            const uintmax_t size = item.file_size(ec);
-            entry.size = ec ? 0 : static_cast<uint32_t>(std::min<uintmax_t>(size, UINT32_MAX));
+            const uintmax_t size = it->file_size(entry_ec);
+            entry.size = entry_ec ? 0 : static_cast<uint32_t>(std::min<uintmax_t>(size, UINT32_MAX));
         }
         entries.push_back(std::move(entry));
     }
     // Ignoring case, as the player reads the names; the exact name breaks ties.
     std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
-        const std::string ua = upper_case(a.host_name);
-        const std::string ub = upper_case(b.host_name);
-        return ua != ub ? ua < ub : a.host_name < b.host_name;
+        return a.upper_name != b.upper_name ? a.upper_name < b.upper_name : a.host_name < b.host_name;
     });
-    std::vector<std::string> taken;
+    std::set<std::string> taken;
     for (DirEntry& entry : entries) {
-        if (valid_short_name(entry.host_name)) {
-            const std::string name = upper_case(entry.host_name);
-            if (std::find(taken.begin(), taken.end(), name) == taken.end()) entry.dos_name = name;
+        if (valid_short_name(entry.host_name) && taken.insert(entry.upper_name).second) {
+            entry.dos_name = entry.upper_name;
         }
-        if (!entry.dos_name.empty()) taken.push_back(entry.dos_name);
     }
+    std::map<std::string, unsigned> next_number;
     for (DirEntry& entry : entries) {
         if (!entry.dos_name.empty()) continue;
-        entry.dos_name = make_alias(entry.host_name, taken);
-        taken.push_back(entry.dos_name);
+        entry.dos_name = make_alias(entry.host_name, taken, next_number);
+        taken.insert(entry.dos_name);
     }
     return entries;
 }
@@ -216,7 +220,7 @@ const DirEntry* resolve(const std::vector<DirEntry>& entries, const std::string&
     }
     const std::string wanted = upper_case(name);
     for (const DirEntry& entry : entries) {
-        if (upper_case(entry.host_name) == wanted) return &entry;
+        if (entry.upper_name == wanted) return &entry;
     }
     for (const DirEntry& entry : entries) {
         if (entry.dos_name == wanted) return &entry;

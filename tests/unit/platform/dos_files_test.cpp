@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -72,7 +74,8 @@ TEST_F(DosFilesTest, ListingIsUpperCaseAndMatchesThePatternCaseInsensitively) {
 }
 
 TEST_F(DosFilesTest, ListingIsInNameOrderWhateverTheCase) {
-    for (const char* name : {"b.grf", "Dog.grf", "A.GRF", "cat.grf"}) make_file(name);
+    for (const char* name : {"b.grf", "Dog.grf", "A.GRF", "cat.grf"})
+        make_file(name);
     EXPECT_EQ(list("*.GRF"), (std::vector<std::string>{"A.GRF", "B.GRF", "CAT.GRF", "DOG.GRF"}));
 }
 
@@ -258,6 +261,33 @@ TEST_F(DosFilesTest, OpenFilesAreLimitedAndReleased) {
     EXPECT_FALSE(files.empty());
     dos_close(files.back());
     EXPECT_NE(dos_open("A.GRF"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Random patterns and names: nothing crashes, and whatever opens is a file the listing offers.
+TEST_F(DosFilesTest, ArbitraryPatternsAndNamesStayInside) {
+    for (const char* name : {"a.grf", "Long Name.pcx", "b.PCX"})
+        make_file(name);
+    std::ofstream(root_ / "outside.grf") << "outside";
+    std::mt19937 random(99);
+    const std::string alphabet = "AaBb.*?~1/\\:. LONGNAMEPCXgrf\x80";
+    for (int i = 0; i < 5000; ++i) {
+        std::string text;
+        const int length = static_cast<int>(random() % 16);
+        for (int c = 0; c < length; ++c)
+            text += alphabet[random() % alphabet.size()];
+        DosFindData found{};
+        for (int r = dos_find_first(text.c_str(), FA_DIREC, &found); r == 0; r = dos_find_next(&found)) {
+            ASSERT_LT(std::strlen(found.name), sizeof found.name);
+        }
+        if (DosFile* file = dos_open(text.c_str())) {
+            EXPECT_NE(read_all(text.c_str()), "outside") << text;
+            dos_close(file);
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,32 @@ TEST_F(HeadlessHostTest, ClickIsAPressAndAReleaseInTwoPollsAtThePosition) {
     EXPECT_EQ(y, 30);
     dos_idle();
     EXPECT_EQ(conditions.size(), 2u) << "releasing a button that is up reports nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever bytes a line holds, parsing answers yes or no, and a refusal says why.
+TEST(ScriptLineTest, ArbitraryBytesNeverBreakTheParser) {
+    std::mt19937 random(12345);
+    const std::string alphabet =
+        "key type mouse press click wait shot left 0123456789 #.png\t\r\x01\xff-Enter F1";
+    for (int i = 0; i < 20000; ++i) {
+        std::string line;
+        const int length = static_cast<int>(random() % 40);
+        for (int c = 0; c < length; ++c) {
+            line +=
+                random() % 4 == 0 ? static_cast<char>(random() % 256) : alphabet[random() % alphabet.size()];
+        }
+        ScriptCommand command;
+        std::string error;
+        if (!parse_script_line(line, &command, &error)) {
+            EXPECT_FALSE(error.empty()) << line;
+        } else if (command.kind == Kind::keys) {
+            EXPECT_FALSE(command.keys.empty()) << line;
+        }
+    }
 }
 
 }  // namespace
