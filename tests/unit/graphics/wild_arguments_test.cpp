@@ -1,6 +1,7 @@
 // Every operation with arguments from all over the integer range, in every kind of mode: nothing
 // may touch memory outside the pages (the sanitizers watch) and no pixel may leave the mode's colours.
 #include <climits>
+#include <iterator>
 #include <random>
 #include <vector>
 
