@@ -166,8 +166,10 @@ bool self_check(const Options& o, const RegionMap& map, const GrfImage& image, c
             if (f.vanished) what = "vanishes: its seed lands on the outline";
             if (!f.leaks_into.empty()) {
                 what = "leaks into";
-                for (int other : f.leaks_into)
-                    what += " " + std::to_string(other);
+                for (int other : f.leaks_into) {
+                    what += ' ';
+                    what += std::to_string(other);
+                }
             }
             if (what.empty()) what = std::to_string(f.unfilled) + " of its pixels are left unfilled";
             std::fprintf(stderr, "grfmake: %s: %s: %s %s\n", level, screen.name,
