@@ -79,20 +79,25 @@ void draw_parrot(Canvas& canvas) {
     shape(canvas, {{px - 10, py + 70}, {px + 20, py + 70}, {px + 40, 337}, {px + 6, 337}}, kBlue);
     shape(canvas, {{px - 2, py + 70}, {px + 14, py + 70}, {px + 24, 337}, {px + 12, 337}}, kRed, kDetail);
     shape(canvas, ellipse(px, py + 30, 40, 62), kRed);
+    // The wing: red coverts, a yellow band, long blue flight feathers reaching the tail.
     shape(canvas,
-          curve_shape({{{px + 10, py - 10}, {px + 60, py + 10}, {px + 60, py + 70}, {px + 30, py + 110}},
-                       {{px + 30, py + 110}, {px + 10, py + 80}, {px, py + 40}, {px + 10, py - 10}}}),
-          kRed);
-    shape(canvas,
-          curve_shape({{{px + 14, py + 4}, {px + 48, py + 18}, {px + 52, py + 40}, {px + 44, py + 52}},
-                       {{px + 44, py + 52}, {px + 30, py + 40}, {px + 18, py + 24}, {px + 14, py + 4}}}),
-          kYellow);
-    shape(canvas,
-          curve_shape({{{px + 40, py + 56}, {px + 54, py + 66}, {px + 48, py + 90}, {px + 32, py + 106}},
-                       {{px + 32, py + 106}, {px + 22, py + 84}, {px + 24, py + 66}, {px + 40, py + 56}}}),
+          curve_shape({{{px + 16, py + 50}, {px + 62, py + 50}, {px + 66, py + 110}, {px + 46, py + 150}},
+                       {{px + 46, py + 150}, {px + 30, py + 120}, {px + 14, py + 90}, {px + 16, py + 50}}}),
           kBlue);
     for (int k = 0; k < 3; ++k)
-        line(canvas, arc(px + 34, py + 70 + k * 10, 10, 4, 20, 160));
+        line(canvas, bezier({px + 24 + k * 10, py + 62}, {px + 30 + k * 10, py + 90},
+                            {px + 34 + k * 8, py + 110}, {px + 38 + k * 5, py + 128}));
+    shape(canvas,
+          curve_shape({{{px + 6, py - 14}, {px + 56, py}, {px + 66, py + 40}, {px + 60, py + 62}},
+                       {{px + 60, py + 62}, {px + 40, py + 58}, {px + 18, py + 56}, {px + 10, py + 40}},
+                       {{px + 10, py + 40}, {px + 4, py + 20}, {px + 2, py}, {px + 6, py - 14}}}),
+          kRed);
+    shape(canvas,
+          curve_shape({{{px + 12, py + 22}, {px + 34, py + 20}, {px + 56, py + 30}, {px + 62, py + 50}},
+                       {{px + 62, py + 50}, {px + 44, py + 46}, {px + 24, py + 46}, {px + 12, py + 38}}}),
+          kYellow);
+    for (int k = 0; k < 3; ++k)
+        line(canvas, arc(px + 24 + k * 12, py + 8, 6, 5, 20, 160));
     shape(canvas, circle(px - 6, py - 40, 30), kRed);
     shape(canvas, ellipse(px - 14, py - 38, 16, 14), kWhite);
     for (int k = 0; k < 3; ++k)
