@@ -126,28 +126,57 @@ std::vector<int> pick_ega_colors(const std::vector<Demand>& demands, const Scree
 }
 
 // Registers 1-14 take the picked colours so that colour i looks like what the 64K EGA shows for i:
-// the closest pair of (colour, register) first.
-std::array<uint8_t, 16> order_registers(const std::vector<int>& picked, const ScreenColors& colors) {
+// the colours covering most of the picture choose first, each the free register nearest to it;
+// then pairs trade registers while that brings the picture closer.
+std::array<uint8_t, 16> order_registers(const std::vector<int>& picked, const std::vector<Demand>& demands,
+                                        const ScreenColors& colors) {
+    std::vector<Lab> picked_labs;
+    for (int v : picked)
+        picked_labs.push_back(to_lab(colors.ega[static_cast<size_t>(v)]));
+    std::vector<double> area(picked.size(), 0.0);
+    for (const Demand& d : demands)
+        area[static_cast<size_t>(nearest(d.lab, picked_labs))] += d.area;
+    std::vector<size_t> order(picked.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return area[a] > area[b]; });
+
+    auto cost = [&](size_t c, size_t r) {
+        return area[c] * color_distance(colors.ega[static_cast<size_t>(picked[c])], colors.ega64_colors[r]);
+    };
+    std::vector<size_t> register_of(picked.size(), 0);
+    std::vector<bool> used_register(16);
+    for (size_t c : order) {
+        size_t best_r = 0;
+        double best = std::numeric_limits<double>::max();
+        for (size_t r = 1; r <= free_registers; ++r) {
+            if (used_register[r]) continue;
+            const double d =
+                color_distance(colors.ega[static_cast<size_t>(picked[c])], colors.ega64_colors[r]);
+            if (d < best) best = d, best_r = r;
+        }
+        used_register[best_r] = true;
+        register_of[c] = best_r;
+    }
+    // Then swap the registers of two colours while that lowers the area-weighted distance.
+    for (bool improved = true; improved;) {
+        improved = false;
+        for (size_t a = 0; a < picked.size(); ++a) {
+            for (size_t b = a + 1; b < picked.size(); ++b) {
+                const double now = cost(a, register_of[a]) + cost(b, register_of[b]);
+                const double swapped = cost(a, register_of[b]) + cost(b, register_of[a]);
+                if (swapped + 1e-9 < now) {
+                    std::swap(register_of[a], register_of[b]);
+                    improved = true;
+                }
+            }
+        }
+    }
     std::array<uint8_t, 16> palette{};
     palette[0] = black_value;
     palette[15] = white_value;
-    std::vector<bool> used_color(picked.size()), used_register(16);
-    for (size_t round = 0; round < picked.size(); ++round) {
-        double best = std::numeric_limits<double>::max();
-        size_t best_c = 0, best_r = 1;
-        for (size_t c = 0; c < picked.size(); ++c) {
-            if (used_color[c]) continue;
-            for (size_t r = 1; r <= free_registers; ++r) {
-                if (used_register[r]) continue;
-                const double d =
-                    color_distance(colors.ega[static_cast<size_t>(picked[c])], colors.ega64_colors[r]);
-                if (d < best) best = d, best_c = c, best_r = r;
-            }
-        }
-        used_color[best_c] = true;
-        used_register[best_r] = true;
-        palette[best_r] = static_cast<uint8_t>(picked[best_c]);
-    }
+    for (size_t c = 0; c < picked.size(); ++c)
+        palette[register_of[c]] = static_cast<uint8_t>(picked[c]);
     return palette;
 }
 
@@ -201,7 +230,7 @@ SchemeChoice choose_schemes(const std::vector<Region>& regions, long outline_pix
                             const ScreenColors& colors) {
     SchemeChoice choice;
     const std::vector<Demand> demands = demands_of(regions);
-    choice.palette = order_registers(pick_ega_colors(demands, colors), colors);
+    choice.palette = order_registers(pick_ega_colors(demands, colors), demands, colors);
     std::vector<Lab> registers;
     for (int i = 1; i < 16; ++i)
         registers.push_back(to_lab(colors.ega[choice.palette[static_cast<size_t>(i)]]));
