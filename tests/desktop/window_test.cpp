@@ -1,6 +1,7 @@
 // The game in a real window on an X server of the test's own, driven with synthetic X input and
 // compared with the headless host's screenshots of the same moment.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -305,6 +306,11 @@ TEST_F(WindowTest, WindowShowsTheHeadlessScreenAt4x3AndWaitsWithoutCpu) {
     // The F12 keys did not reach the game: the screen is still the one it waits on.
     const Match after = wait_for_picture(screen, wide, &image);
     EXPECT_TRUE(after.good()) << after;
+
+    // A request to close (SDL turns SIGTERM into one, as the window's close button) ends the
+    // game as EXIT TO DOS does.
+    kill(game_.pid(), SIGTERM);
+    EXPECT_EQ(game_.wait_exit(10'000), 1);
 }
 
 // The first menu's result when the headless game is answered with `script_line` once its first
