@@ -35,7 +35,16 @@ constexpr int grf_offset_check_4 = 60;
 
 constexpr int grf_palette_size = 16;
 constexpr int grf_info_text_size = 14;
-constexpr int grf_seed_size = 7;  // x, y (words), color, cga_shade, mono_pattern
+constexpr int grf_seed_size = 7;
+
+// One flood-fill seed as the file holds it.
+struct FillSeed {
+    int16_t x = 0;  // picture space
+    int16_t y = 0;
+    uint8_t color = 0;         // scheme 0
+    uint8_t cga_shade = 0;     // scheme 2
+    uint8_t mono_pattern = 0;  // scheme 1
+};
 
 // Outline stream: a byte at or above the marker value starts a run; its low six bits count the
 // repetitions of the data byte that follows. A data byte of all paper bits skips without drawing.

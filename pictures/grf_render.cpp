@@ -17,6 +17,16 @@ struct CloseDosFile {
 };
 using OpenFile = std::unique_ptr<DosFile, CloseDosFile>;
 
+// The header fields the renderer keeps, as read: a field read past the end of the file is -1.
+struct GrfHeader {
+    int stream_length;
+    int start_x;
+    int start_y;
+    int width;
+    int height;
+    int check_1, check_2, check_3, check_4;
+};
+
 // One pass over the file: every read comes through here, so the end of the file reads the same way
 // everywhere and the failed checks are counted in one place.
 struct GrfReader {
@@ -39,21 +49,17 @@ struct GrfReader {
     }
 };
 
-struct HeaderChecks {
-    int check_1, check_2, check_3, check_4;
-};
-
 int name_char(const char* path, size_t index) {
     return index < std::strlen(path) ? static_cast<unsigned char>(path[index]) : 0;
 }
 
-// Reads the 64-byte header, acting on the palette and mode fields as they arrive.
-HeaderChecks read_header(GrfReader& in, const char* path, uint8_t color_scheme, int* stream_length,
-                         int* start_x, int* start_y, int* width, int* height) {
-    *stream_length = in.word();
+// Reads the 64-byte header field by field, acting on the palette and mode fields as they arrive.
+GrfHeader read_header(GrfReader& in, const char* path, uint8_t color_scheme) {
+    GrfHeader h{};
+    h.stream_length = in.word();
     in.skip(2);
-    *start_x = in.word();
-    *start_y = in.word();
+    h.start_x = in.word();
+    h.start_y = in.word();
     in.check(in.word() > grf_guard_value_1);
     in.check(in.word() < grf_guard_value_1);
     in.skip(1);
@@ -61,8 +67,8 @@ HeaderChecks read_header(GrfReader& in, const char* path, uint8_t color_scheme, 
     if (color_scheme == 0) setbkcolor(background);
     in.check(in.word() > grf_guard_value_2);
     in.check(in.word() < grf_guard_value_2);
-    *width = in.word();
-    *height = in.word();
+    h.width = in.word();
+    h.height = in.word();
     for (int entry = 0; entry < grf_palette_size; ++entry) {
         const int value = in.byte();
         if (color_scheme != 0) continue;
@@ -76,28 +82,26 @@ HeaderChecks read_header(GrfReader& in, const char* path, uint8_t color_scheme, 
         const int c = in.byte();
         in.check(c >= grf_info_first && c <= grf_info_last);
     }
-    HeaderChecks checks{};
-    checks.check_1 = in.byte();
+    h.check_1 = in.byte();
     in.skip(1);
-    checks.check_2 = in.byte();
+    h.check_2 = in.byte();
     in.skip(1);
-    checks.check_3 = in.byte();
+    h.check_3 = in.byte();
     in.skip(1);
-    checks.check_4 = in.byte();
+    h.check_4 = in.byte();
     in.skip(3);
     const int length = static_cast<int>(std::strlen(path));
-    in.check(checks.check_2 == (length + checks.check_1) % grf_check_modulus);
-    in.check(checks.check_3 == (name_char(path, 0) + checks.check_2) % grf_check_modulus);
-    in.check(checks.check_4 == (name_char(path, 1) + checks.check_3) % grf_check_modulus);
-    return checks;
+    in.check(h.check_2 == (length + h.check_1) % grf_check_modulus);
+    in.check(h.check_3 == (name_char(path, 0) + h.check_2) % grf_check_modulus);
+    in.check(h.check_4 == (name_char(path, 1) + h.check_3) % grf_check_modulus);
+    return h;
 }
 
 // The check bytes that stand before stream byte k; a copy read past the end never matches.
-void take_stream_checks(GrfReader& in, const HeaderChecks& checks, int k) {
+void take_stream_checks(GrfReader& in, const GrfHeader& h, int k) {
     if (k >= grf_check_bound) return;
-    const int positions[4] = {checks.check_1, grf_check_position_2, grf_check_position_3,
-                              grf_check_position_4};
-    const int values[4] = {checks.check_1, checks.check_2, checks.check_3, checks.check_4};
+    const int positions[4] = {h.check_1, grf_check_position_2, grf_check_position_3, grf_check_position_4};
+    const int values[4] = {h.check_1, h.check_2, h.check_3, h.check_4};
     for (int i = 0; i < 4; ++i) {
         if (positions[i] != k) continue;
         const int copy = in.byte();
@@ -128,19 +132,18 @@ struct Plotter {
 
 // Coordinates are kept in int: a hostile stream moves x by at most 504 per item and y by one, so
 // neither can overflow within 32767 items.
-void decode_outline(GrfReader& in, const HeaderChecks& checks, int stream_length, int start_x, int start_y,
-                    int width, int height, const Plotter& plotter) {
-    int x = start_x;
-    int y = start_y;
+void decode_outline(GrfReader& in, const GrfHeader& h, int height, const Plotter& plotter) {
+    int x = h.start_x;
+    int y = h.start_y;
     int k = 0;
-    while (k < stream_length) {
-        take_stream_checks(in, checks, k);
+    while (k < h.stream_length) {
+        take_stream_checks(in, h, k);
         int b = stream_byte(in);
         ++k;
         int count = 1;
         if (b >= grf_run_marker) {
             count = b & grf_run_count_mask;
-            take_stream_checks(in, checks, k);
+            take_stream_checks(in, h, k);
             b = stream_byte(in);
             ++k;
         }
@@ -149,24 +152,25 @@ void decode_outline(GrfReader& in, const HeaderChecks& checks, int stream_length
         } else {
             for (int repeat = 0; repeat < count; ++repeat) {
                 for (int bit = 7; bit >= 0; --bit) {
-                    if ((b >> bit & 1) == 0 && x < width && y < height) plotter.plot(x, y);
+                    if ((b >> bit & 1) == 0 && x < h.width && y < height) plotter.plot(x, y);
                     ++x;
                 }
             }
         }
-        if (x > width) {
+        if (x > h.width) {
             x = 0;
             ++y;
         }
     }
 }
 
-// Tables are indexed by file bytes: a value past a table's end takes its last entry.
-void set_seed_fill(const uint8_t* seed, int paper_color, uint8_t color_scheme) {
-    const int mono_pattern = std::min<int>(seed[6], grf_pattern_count - 1);
-    const int cga_shade = std::min<int>(seed[5], grf_shade_count - 1);
+// The fill of one seed. Tables are indexed by file bytes: a value past a table's end takes its
+// last entry.
+void set_seed_fill(const FillSeed& seed, int paper_color, uint8_t color_scheme) {
+    const int mono_pattern = std::min<int>(seed.mono_pattern, grf_pattern_count - 1);
+    const int cga_shade = std::min<int>(seed.cga_shade, grf_shade_count - 1);
     if (color_scheme == 0) {
-        setfillstyle(SOLID_FILL, seed[4]);
+        setfillstyle(SOLID_FILL, seed.color);
     } else if (color_scheme == 1) {
         setfillpattern(fill_patterns[mono_pattern], paper_color);
     } else {
@@ -175,16 +179,19 @@ void set_seed_fill(const uint8_t* seed, int paper_color, uint8_t color_scheme) {
     }
 }
 
-int seed_word(const uint8_t* bytes) {
-    return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | bytes[1] << 8));
-}
-
+// Seeds up to the first incomplete record, each held in the one record while it is filled.
 void fill_seeds(GrfReader& in, int paper_color, int x_scale, int y_scale, uint8_t color_scheme) {
-    uint8_t seed[grf_seed_size];
-    while (dos_read(seed, sizeof seed, in.file) == sizeof seed) {
+    uint8_t record[grf_seed_size];
+    FillSeed seed;
+    while (dos_read(record, sizeof record, in.file) == sizeof record) {
+        seed.x = static_cast<int16_t>(static_cast<uint16_t>(record[0] | record[1] << 8));
+        seed.y = static_cast<int16_t>(static_cast<uint16_t>(record[2] | record[3] << 8));
+        seed.color = record[4];
+        seed.cga_shade = record[5];
+        seed.mono_pattern = record[6];
         set_seed_fill(seed, paper_color, color_scheme);
-        const int sx = seed_word(seed) / x_scale;
-        const int sy = seed_word(seed + 2) / y_scale;
+        const int sx = seed.x / x_scale;
+        const int sy = seed.y / y_scale;
         if (sx < 0 || sy < 0 || sx > getmaxx() || sy > getmaxy()) continue;
         floodfill(sx, sy, 0);
     }
@@ -199,13 +206,10 @@ void render_grf(const char* status_text, const char* path, int ink_color, int pa
     if (x_scale < 1) x_scale = 1;
     if (y_scale < 1) y_scale = 1;
     GrfReader in{file.get(), 0};
-
-    int stream_length = 0, start_x = 0, start_y = 0, width = 0, height = 0;
-    const HeaderChecks checks =
-        read_header(in, path, color_scheme, &stream_length, &start_x, &start_y, &width, &height);
+    const GrfHeader header = read_header(in, path, color_scheme);
 
     const int area_bottom = screen_metrics.max_y - 11;
-    if (area_bottom < height) height = grf_short_screen_height;
+    const int height = area_bottom < header.height ? grf_short_screen_height : header.height;
 
     setfillstyle(SOLID_FILL, paper_color);
     bar(0, 0, screen_metrics.max_x, area_bottom);
@@ -215,8 +219,7 @@ void render_grf(const char* status_text, const char* path, int ink_color, int pa
     rectangle(0, 0, screen_metrics.max_x, screen_metrics.max_y - 12);
     setcolor(paper_color);
 
-    decode_outline(in, checks, stream_length, start_x, start_y, width, height,
-                   Plotter{ink_color, x_scale, y_scale});
+    decode_outline(in, header, height, Plotter{ink_color, x_scale, y_scale});
     fill_seeds(in, paper_color, x_scale, y_scale, color_scheme);
     TraceEvent("picture").field("path", path).field("kind", "grf");
 

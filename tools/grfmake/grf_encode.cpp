@@ -85,7 +85,7 @@ std::vector<uint8_t> grf_file_bytes(const GrfImage& image, const std::string& fi
     put_zeros(out, 3);
     const std::vector<uint8_t> stream = grf_interleave_checks(image.stream, checks);
     out.insert(out.end(), stream.begin(), stream.end());
-    for (const GrfSeed& seed : image.seeds) {
+    for (const FillSeed& seed : image.seeds) {
         put_word(out, seed.x);
         put_word(out, seed.y);
         out.push_back(seed.color);

@@ -9,14 +9,6 @@
 
 #include "pictures/grf_format.h"
 
-struct GrfSeed {
-    int16_t x = 0;
-    int16_t y = 0;
-    uint8_t color = 0;
-    uint8_t cga_shade = 0;
-    uint8_t mono_pattern = 0;
-};
-
 // Every header field a writer chooses; the check chain and stream_length follow from the rest.
 struct GrfHeaderFields {
     int16_t start_x = 0;
@@ -38,7 +30,7 @@ struct GrfHeaderFields {
 struct GrfImage {
     GrfHeaderFields header;
     std::vector<uint8_t> stream;  // run markers and data bytes, without check bytes
-    std::vector<GrfSeed> seeds;
+    std::vector<FillSeed> seeds;
 };
 
 struct GrfChecks {

@@ -120,7 +120,7 @@ std::string describe(const RegionMap& map, int r) {
            std::to_string(region.seed_y) + ")";
 }
 
-ExpectedFill fill_of(const CheckScreen& screen, const GrfSeed& seed, unsigned paper) {
+ExpectedFill fill_of(const CheckScreen& screen, const FillSeed& seed, unsigned paper) {
     static const uint8_t solid[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     if (screen.color_scheme == 0) return {solid, seed.color};
     if (screen.color_scheme == 1) return {fill_patterns[seed.mono_pattern], paper};
@@ -153,7 +153,7 @@ bool self_check(const Options& o, const RegionMap& map, const GrfImage& image, c
             return false;
         }
         std::vector<ExpectedFill> fills;
-        for (const GrfSeed& seed : image.seeds)
+        for (const FillSeed& seed : image.seeds)
             fills.push_back(fill_of(screen, seed, paper));
         const ScreenVerdict verdict = judge_screen(map, image.seeds, fills, outline_only, filled,
                                                    screen.x_scale, screen.y_scale, paper);
@@ -199,7 +199,7 @@ void print_report(const RegionMap& map, const GrfImage& image) {
                 map.regions.size());
     for (size_t i = 0; i < map.regions.size(); ++i) {
         const Region& r = map.regions[i];
-        const GrfSeed& s = image.seeds[i];
+        const FillSeed& s = image.seeds[i];
         std::printf(
             "%s: colour %u, pattern %u, shade %u%s\n", describe(map, static_cast<int>(i)).c_str(), s.color,
             s.mono_pattern, s.cga_shade,

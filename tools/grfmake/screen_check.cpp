@@ -18,7 +18,7 @@ int screen_region(const RegionMap& map, int x, int y, int x_scale, int y_scale) 
 
 }  // namespace
 
-ScreenVerdict judge_screen(const RegionMap& map, const std::vector<GrfSeed>& seeds,
+ScreenVerdict judge_screen(const RegionMap& map, const std::vector<FillSeed>& seeds,
                            const std::vector<ExpectedFill>& seed_fills, const DrawnScreen& outline_only,
                            const DrawnScreen& filled, int x_scale, int y_scale, unsigned paper) {
     const int w = outline_only.width, h = outline_only.height;

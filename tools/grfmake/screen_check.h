@@ -40,6 +40,6 @@ struct ScreenVerdict {
 // `outline_only`: the file drawn without its seeds; `filled`: drawn in full. Screen pixel (x, y)
 // shows picture pixels from (x * x_scale, y * y_scale); `seed_fills[i]` is how seed i fills;
 // `paper` is the colour of the blank area.
-ScreenVerdict judge_screen(const RegionMap& map, const std::vector<GrfSeed>& seeds,
+ScreenVerdict judge_screen(const RegionMap& map, const std::vector<FillSeed>& seeds,
                            const std::vector<ExpectedFill>& seed_fills, const DrawnScreen& outline_only,
                            const DrawnScreen& filled, int x_scale, int y_scale, unsigned paper);

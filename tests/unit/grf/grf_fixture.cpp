@@ -106,7 +106,7 @@ unsigned GrfTest::pixel(int x, int y) {
     return getpixel(x, y);
 }
 
-GrfImage image_with(std::vector<uint8_t> stream, std::vector<GrfSeed> seeds) {
+GrfImage image_with(std::vector<uint8_t> stream, std::vector<FillSeed> seeds) {
     GrfImage image;
     image.header.info_text = "TEST PICTURE";
     image.header.check_1 = 5;

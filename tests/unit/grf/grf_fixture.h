@@ -40,7 +40,7 @@ struct RenderOutcome {
 using PixelSet = std::set<std::pair<int, int>>;
 
 // A picture with the given stream and seeds and the encoder's default header fields.
-GrfImage image_with(std::vector<uint8_t> stream, std::vector<GrfSeed> seeds = {});
+GrfImage image_with(std::vector<uint8_t> stream, std::vector<FillSeed> seeds = {});
 // An outline of one box per rectangle {left, top, right, bottom} (picture space, both edges on the
 // outline), as a stream.
 std::vector<uint8_t> boxes_stream(const std::vector<std::vector<int>>& boxes);

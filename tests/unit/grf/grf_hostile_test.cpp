@@ -127,13 +127,13 @@ TEST_P(OffScreenSeeds, FillNothing) {
     const std::vector<uint8_t> without = screen_pixels();
 
     start_screen(*GetParam());
-    for (GrfSeed s : std::vector<GrfSeed>{{-1, 20, 1, 1, 1},
-                                          {20, -1, 1, 1, 1},
-                                          {-2, -2, 1, 1, 1},
-                                          {1280, 20, 1, 1, 1},
-                                          {20, 700, 1, 1, 1},
-                                          {32767, 32767, 1, 1, 1},
-                                          {-32768, -32768, 1, 1, 1}}) {
+    for (FillSeed s : std::vector<FillSeed>{{-1, 20, 1, 1, 1},
+                                            {20, -1, 1, 1, 1},
+                                            {-2, -2, 1, 1, 1},
+                                            {1280, 20, 1, 1, 1},
+                                            {20, 700, 1, 1, 1},
+                                            {32767, 32767, 1, 1, 1},
+                                            {-32768, -32768, 1, 1, 1}}) {
         image.seeds.push_back(s);
     }
     write_file("TESSARO.GRF", grf_file_bytes(image, "TESSARO.GRF"));

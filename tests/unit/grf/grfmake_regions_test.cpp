@@ -98,7 +98,7 @@ TEST(GrfmakeSeeds, StandDeepInsideAndSurviveHalving) {
 // outline leaves part of a region unfilled, and wrong colours are counted.
 struct Scene {
     RegionMap map;
-    std::vector<GrfSeed> seeds;
+    std::vector<FillSeed> seeds;
     DrawnScreen outline;
 };
 
@@ -163,7 +163,7 @@ TEST(GrfmakeJudge, ReportsLeaksVanishedSeedsAndWrongPixels) {
     }
     EXPECT_TRUE(a_leaks);
 
-    std::vector<GrfSeed> seeds = s.seeds;
+    std::vector<FillSeed> seeds = s.seeds;
     seeds[static_cast<size_t>(inside_b)].x = 200;  // on box B's wall
     DrawnScreen wrong = filled_as_expected(s, fills);
     wrong.pixels[static_cast<size_t>(30) * wrong.width + 50] = 9;

@@ -77,7 +77,7 @@ TEST_P(SelfCheck, JudgesTheRenderersDrawing) {
     const unsigned paper = static_cast<unsigned>(screen_metrics.fg_color);
     static const uint8_t solid[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     std::vector<ExpectedFill> fills;
-    for (const GrfSeed& s : image.seeds) {
+    for (const FillSeed& s : image.seeds) {
         if (c.profile->color_scheme == 0) fills.push_back({solid, s.color});
         if (c.profile->color_scheme == 1) fills.push_back({fill_patterns[s.mono_pattern], paper});
         if (c.profile->color_scheme == 2)
