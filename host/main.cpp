@@ -38,14 +38,13 @@ struct StartupError {
 
 bool holds_pictures(const fs::path& dir) {
     std::error_code ec;
-    fs::directory_iterator it(dir, ec);
-    if (ec) return false;
-    for (const fs::directory_entry& entry : it) {
-        std::string ext = entry.path().extension().string();
+    for (fs::directory_iterator it(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string ext = it->path().extension().string();
         for (char& c : ext) {
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         }
-        if ((ext == ".GRF" || ext == ".PCX") && entry.is_regular_file(ec)) return true;
+        std::error_code type_ec;
+        if ((ext == ".GRF" || ext == ".PCX") && it->is_regular_file(type_ec)) return true;
     }
     return false;
 }
