@@ -119,7 +119,7 @@ std::string make_alias(const std::string& host_name, const std::set<std::string>
 }
 
 // The directory as DOS shows it, in name order so that aliases are stable. Symbolic links
-// and special files are left out: nothing the listing offers leads outside the directory.
+// and devices, sockets and pipes are left out: nothing the listing offers leads outside the directory.
 std::vector<DirEntry> read_listing() {
     std::vector<DirEntry> entries;
     std::error_code ec;
