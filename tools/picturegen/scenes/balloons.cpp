@@ -46,7 +46,7 @@ void draw_balloons(Canvas& canvas) {
     flock(canvas, dice, 8, 100, 80, 200, 4);
     for (int i = 0; i < 9; ++i)
         cloud(canvas, dice, 20 + i * 78 + dice.range(-8, 8), 30 + (i % 3) * 55, 58, kCloud);
-    // Patchwork fields in perspective rows, hedges and a village.
+    // Patchwork fields in rows that widen towards the front, trees and a village.
     const Rgb fields[] = {kField, kWheat, kGreen, kYellow, kField, kWheat};
     for (int row = 0; row < 4; ++row) {
         const double y0 = 220 + row * row * 6 + row * 10,

@@ -3,7 +3,7 @@
 #include "scenery.h"
 
 namespace {
-constexpr Rgb kSky = ega(1, 2, 3), kCloud = ega(3, 3, 3), kFar = ega(2, 1, 3), kNear = ega(1, 1, 2);
+constexpr Rgb kSky = ega(1, 2, 3), kCloud = ega(3, 3, 3), kFar = ega(3, 2, 3), kNear = ega(1, 1, 2);
 constexpr Rgb kSnow = ega(3, 3, 3), kPine = ega(0, 2, 0), kPineDark = ega(0, 1, 0), kLake = ega(0, 2, 3);
 constexpr Rgb kDeep = ega(0, 1, 2), kStone = ega(2, 2, 2), kShore = ega(2, 3, 1), kBoat = ega(2, 1, 0);
 constexpr Rgb kSun = ega(3, 3, 1), kReed = ega(1, 2, 0);

@@ -3,7 +3,7 @@
 #include "scenery.h"
 
 namespace {
-constexpr Rgb kJungle = ega(0, 1, 0), kLeaf = ega(0, 2, 0), kLeafLight = ega(1, 3, 1), kFall = ega(2, 3, 3);
+constexpr Rgb kJungle = ega(1, 3, 1), kLeaf = ega(0, 1, 0), kLeafLight = ega(0, 2, 0), kFall = ega(2, 3, 3);
 constexpr Rgb kRed = ega(3, 0, 0), kYellow = ega(3, 3, 0), kBlue = ega(0, 0, 3), kWhite = ega(3, 3, 3);
 constexpr Rgb kBranch = ega(2, 1, 0), kFlower = ega(3, 1, 3), kOrange = ega(3, 2, 0), kRock = ega(2, 2, 2);
 constexpr Rgb kSky = ega(1, 2, 3), kBeak = ega(1, 1, 1);

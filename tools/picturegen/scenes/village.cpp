@@ -68,7 +68,7 @@ void draw_village(Canvas& canvas) {
         line(canvas, x, 250, x, 200, 4);
         shape(canvas, {{x - 9, 186}, {x + 9, 186}, {x + 6, 202}, {x - 6, 202}}, kGold);
     }
-    // The cobbled street in perspective.
+    // The cobbled street, its stones growing towards the front.
     shape(canvas, rect(0, 250, 639, 337), kStreet);
     for (int row = 0; row < 6; ++row) {
         const double y = 256 + row * row * 2.0 + row * 10, h = 6 + row * 2.2, w = 16 + row * 5;
