@@ -95,7 +95,8 @@ SdlHost::~SdlHost() {
     texture_.reset();
     renderer_.reset();
     window_.reset();
-    if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The host is SDL's only user: everything SDL started goes, its D-Bus connection included.
+    if (video_started_) SDL_Quit();
 }
 
 int64_t SdlHost::wall_us() const {
