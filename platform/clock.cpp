@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include <algorithm>
+
 #include "platform/host.h"
 #include "platform/machine.h"
 
@@ -11,6 +13,8 @@ namespace {
 // drawing area about once: 30,000 to 50,000 calls give 1.0 to 1.6 s.
 constexpr int64_t draw_call_ns = 30'000;
 constexpr int64_t draw_pixel_ns = 550;
+
+constexpr long max_pixels_per_call = 1L << 30;
 
 // The host hears of passing time at most once per emulated millisecond.
 constexpr int64_t notify_step_ns = 1'000'000;
@@ -47,13 +51,14 @@ void delay(unsigned ms) {
 void clock_charge_draw(long pixels) {
     emulated.drew_since_poll = true;
     if (machine_options.speed == DrawSpeed::fast) return;
-    if (pixels < 0) pixels = 0;
+    // No operation touches more than a few screens' worth; the bound keeps the sum in range.
+    pixels = std::clamp(pixels, 0L, max_pixels_per_call);
     emulated.now_ns += draw_call_ns + static_cast<int64_t>(pixels) * draw_pixel_ns;
     time_advanced();
 }
 
 void clock_advance_to(int64_t us) {
-    const int64_t target = us * 1000;
+    const int64_t target = std::min(us, INT64_MAX / 1000) * 1000;
     if (target > emulated.now_ns) emulated.now_ns = target;
 }
 

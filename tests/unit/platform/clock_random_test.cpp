@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 #include <vector>
 
@@ -74,6 +75,10 @@ TEST_F(ClockTest, CostGrowsWithPixelsAndEveryCallCosts) {
     const int64_t before = clock_us();
     clock_charge_draw(-5);
     EXPECT_EQ(clock_us() - before, one_call) << "a negative count costs no more than an empty call";
+    clock_charge_draw(LONG_MAX);
+    EXPECT_GT(clock_us(), before) << "an absurd count must not wrap the clock around";
+    clock_advance_to(INT64_MAX);
+    EXPECT_GT(clock_us(), before);
 }
 
 TEST_F(ClockTest, FastSpeedChargesNothing) {
