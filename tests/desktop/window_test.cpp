@@ -230,7 +230,12 @@ class WindowTest : public ::testing::Test {
 
     // Waits until the window shows `screen` as a 4:3 picture; the last capture in *image.
     Match wait_for_picture(const RgbImage& screen, const WindowGeometry& g, RgbImage* image) {
-        const Rect rect = four_by_three(g.w, g.h);
+        return wait_for_picture_at(screen, g, four_by_three(g.w, g.h), image);
+    }
+
+    // Waits until the window shows `screen` at `rect`; the last capture in *image.
+    Match wait_for_picture_at(const RgbImage& screen, const WindowGeometry& g, const Rect& rect,
+                              RgbImage* image) {
         Match last;
         for (int attempt = 0; attempt < 120; ++attempt) {
             std::string error;
@@ -311,6 +316,36 @@ TEST_F(WindowTest, WindowShowsTheHeadlessScreenAt4x3AndWaitsWithoutCpu) {
     // game as EXIT TO DOS does.
     kill(game_.pid(), SIGTERM);
     EXPECT_EQ(game_.wait_exit(10'000), 1);
+}
+
+TEST_F(WindowTest, WindowOptionsShapeThePicture) {
+    const RgbImage screen = headless_shot(keyboard_game, "key Space\n");
+    ASSERT_EQ(screen.width, 640);
+    ASSERT_EQ(screen.height, 350);
+    struct Case {
+        std::vector<std::string> options;
+        int window_w, window_h;
+        Rect picture;
+    };
+    const Case cases[] = {
+        {{"--no-aspect"}, 640, 480, {0, 65, 640, 350}},                           // square pixels
+        {{"--integer-scaling", "--scale", "2"}, 1280, 960, {0, 130, 1280, 700}},  // whole factors
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options[0]);
+        std::vector<std::string> options = c.options;
+        options.insert(options.end(), keyboard_game.begin(), keyboard_game.end());
+        start_window(options);
+        key("space");
+        const WindowGeometry g = geometry();
+        ASSERT_EQ(g.w, c.window_w);
+        ASSERT_EQ(g.h, c.window_h);
+        RgbImage image;
+        const Match m = wait_for_picture_at(screen, g, c.picture, &image);
+        EXPECT_TRUE(m.good()) << m;
+        EXPECT_TRUE(letterbox_black(image, g.x, g.y, g.w, g.h, c.picture));
+        game_.kill_now();
+    }
 }
 
 // The first menu's result when the headless game is answered with `script_line` once its first
