@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -74,6 +75,10 @@ const std::vector<DisplayCase> display_cases = [] {
     }
     return cases;
 }();
+
+void PrintTo(const DisplayCase& c, std::ostream* os) {
+    *os << "--machine " << c.machine << " " << (c.letter[0] ? c.letter : "(no letter)");
+}
 
 class DisplayProfileTest : public ::testing::TestWithParam<DisplayCase> {};
 
