@@ -116,8 +116,9 @@ void mouse_driver_move(int screen_x, int screen_y) {
     if (!machine_options.mouse_driver) return;
     const int old_x = driver.x;
     const int old_y = driver.y;
-    driver.x = screen_x * units_per_pixel();
-    driver.y = screen_y;
+    // Far-off positions are clamped before they are scaled, so no input can overflow.
+    driver.x = std::clamp(screen_x, -32768, 32767) * units_per_pixel();
+    driver.y = std::clamp(screen_y, -32768, 32767);
     clamp_pointer();
     if (driver.x != old_x || driver.y != old_y) report(moved);
 }

@@ -70,6 +70,24 @@ const auto* find_key(const Table& table, SDL_Scancode code) {
     return static_cast<decltype(&std::begin(table)->second)>(nullptr);
 }
 
+// The BIOS's scan codes of F1-F10 with Shift, Ctrl or Alt, and of the navigation keys with Ctrl.
+uint8_t with_modifiers(uint8_t scan, bool shift, bool ctrl, bool alt) {
+    constexpr std::pair<uint8_t, uint8_t> with_ctrl[] = {{0x4B, 0x73}, {0x4D, 0x74}, {0x4F, 0x75},
+                                                         {0x51, 0x76}, {0x47, 0x77}, {0x49, 0x84}};
+    if (scan >= 0x3B && scan <= 0x44) {
+        if (alt) return static_cast<uint8_t>(scan + 0x68 - 0x3B);
+        if (ctrl) return static_cast<uint8_t>(scan + 0x5E - 0x3B);
+        if (shift) return static_cast<uint8_t>(scan + 0x54 - 0x3B);
+        return scan;
+    }
+    if (ctrl) {
+        for (const auto& [from, to] : with_ctrl) {
+            if (from == scan) return to;
+        }
+    }
+    return scan;
+}
+
 // Code page 437 from 0x80 on; 0 where a box-drawing character is, which no keyboard types.
 // clang-format off
 constexpr std::array<char32_t, 128> code_page_high = {
@@ -139,19 +157,33 @@ char32_t next_code_point(const std::string& s, size_t* at) {
 KeyMapping pc_key_of(SDL_Keycode sym, SDL_Scancode code, uint16_t mod) {
     const bool ctrl = (mod & KMOD_CTRL) != 0;
     const bool shift = (mod & KMOD_SHIFT) != 0;
+    // The right Alt is AltGr on many layouts, which types characters: only the left one is Alt.
+    const bool alt = (mod & KMOD_LALT) != 0;
     if (code == SDL_SCANCODE_TAB && shift) return {KeyPress::key, {0, 0x0F}};
+    if (ctrl && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER))
+        return {KeyPress::key, {10, 0x1C}};
+    if (ctrl && code == SDL_SCANCODE_BACKSPACE) return {KeyPress::key, {127, 0x0E}};
     if (const PcKey* key = find_key(control_keys, code)) return {KeyPress::key, *key};
-    if (const uint8_t* scan = find_key(extended_keys, code)) return {KeyPress::key, {0, *scan}};
+    if (const uint8_t* scan = find_key(extended_keys, code)) {
+        return {KeyPress::key, {0, with_modifiers(*scan, shift, ctrl, alt)}};
+    }
     if (const uint8_t* scan = find_key(keypad_keys, code)) {
         if ((mod & KMOD_NUM) != 0) return {KeyPress::text, {0, *scan}};
         if (code == SDL_SCANCODE_KP_5) return {};
-        return {KeyPress::key, {0, *scan}};
+        return {KeyPress::key, {0, with_modifiers(*scan, shift, ctrl, alt)}};
     }
     if (const uint8_t* scan = find_key(typing_keys, code)) {
-        // Ctrl with a letter types its control character, which text input never delivers.
-        if (ctrl && sym >= SDLK_a && sym <= SDLK_z) {
-            return {KeyPress::key, {static_cast<uint8_t>(sym - SDLK_a + 1), *scan}};
+        const bool letter = sym >= SDLK_a && sym <= SDLK_z;
+        // Alt with a letter gives the bare scan code, with the top row 0x78 on; other Alt
+        // combinations give nothing.
+        if (alt) {
+            if (letter) return {KeyPress::key, {0, *scan}};
+            if (*scan >= 0x02 && *scan <= 0x0D)
+                return {KeyPress::key, {0, static_cast<uint8_t>(*scan + 0x76)}};
+            return {};
         }
+        // Ctrl with a letter types its control character, which text input never delivers.
+        if (ctrl && letter) return {KeyPress::key, {static_cast<uint8_t>(sym - SDLK_a + 1), *scan}};
         return {KeyPress::text, {0, *scan}};
     }
     return {};

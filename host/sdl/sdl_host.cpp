@@ -256,6 +256,8 @@ void SdlHost::handle_key(const SDL_KeyboardEvent& key, std::vector<HostEvent>& o
 }
 
 void SdlHost::handle_text(const char* text, std::vector<HostEvent>& out) {
+    // With Alt the key press itself was the PC's key; the text that comes with it is not.
+    if ((SDL_GetModState() & KMOD_LALT) != 0) return;
     const std::vector<uint8_t> chars = pc_characters(text);
     for (uint8_t c : chars) {
         HostEvent e;

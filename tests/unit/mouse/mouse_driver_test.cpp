@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,8 @@ TEST_F(MouseDriverTest, SixHundredFortyWideScreensCountOneUnitPerPixel) {
     expect_position(639, 479);
     mouse_driver_move(700, 500);
     expect_position(639, 479);
+    mouse_driver_move(INT_MAX, INT_MIN);
+    expect_position(639, 0);
 }
 
 }  // namespace
