@@ -19,12 +19,11 @@ constexpr uint16_t most_swaps = 0xFFFF;
 const char* const page_one_title = " PC    TESSARO    2";
 const char* const start_prompt = "Press any key/button to start";
 
-// 1 to start, 0 when the player cancels with Esc. An extended key starts too: its scan code, which
-// the console holds back after the leading 0 where the flush cannot reach it, is read and dropped.
+// 1 to start, 0 when the player cancels with Esc. An extended key starts too: the flush throws its
+// scan code away.
 uint8_t keyboard_start_prompt() {
     status_message("PRESS ANY KEY TO START, ESC TO CANCEL");
     const int key = dos_read_key();
-    if (key == 0) dos_read_key();
     flush_keys();
     return key == esc_key ? 0 : 1;
 }

@@ -11,8 +11,9 @@ struct KeyBuffer {
     uint16_t keys[buffer_words] = {};
     int head = 0;
     int tail = 0;
-    // DOS: the scan code still owed after an extended key's 0 was read.
-    int owed_scan = -1;
+    // DOS has handed out the leading 0 of the extended key at the head; the word stays in the buffer
+    // until its scan code is read, so a BIOS read-and-discard loop throws the scan code away too.
+    bool lead_taken = false;
 };
 
 KeyBuffer key_buffer;
@@ -20,6 +21,7 @@ KeyBuffer key_buffer;
 uint16_t take_key() {
     const uint16_t key = key_buffer.keys[key_buffer.head];
     key_buffer.head = (key_buffer.head + 1) % buffer_words;
+    key_buffer.lead_taken = false;
     return key;
 }
 
@@ -47,22 +49,20 @@ void keyboard_reset() {
 }
 
 int dos_key_waiting() {
-    if (key_buffer.owed_scan >= 0) return 1;
     input_poll();
     return keyboard_empty() ? 0 : 1;
 }
 
 int dos_read_key() {
-    if (key_buffer.owed_scan >= 0) {
-        const int scan = key_buffer.owed_scan;
-        key_buffer.owed_scan = -1;
-        return scan;
-    }
     wait_for_key();
-    const uint16_t key = take_key();
-    const int character = key & 0xFF;
-    if (character == 0) key_buffer.owed_scan = key >> 8;
-    return character;
+    const uint16_t key = key_buffer.keys[key_buffer.head];
+    if ((key & 0xFF) == 0 && !key_buffer.lead_taken) {
+        key_buffer.lead_taken = true;
+        return 0;
+    }
+    const bool scan_owed = key_buffer.lead_taken;
+    take_key();
+    return scan_owed ? key >> 8 : key & 0xFF;
 }
 
 int bios_key_waiting() {

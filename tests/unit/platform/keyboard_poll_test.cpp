@@ -64,6 +64,15 @@ TEST_F(KeyboardPollTest, ExtendedKeyReadsAsZeroThenScanCode) {
     EXPECT_EQ(bios_read_key(), 0x3B00) << "the BIOS gives the whole key at once";
 }
 
+TEST_F(KeyboardPollTest, BiosFlushAfterTheLeadingZeroDropsTheScanCode) {
+    keyboard_push(0, 0x4D);
+    keyboard_push('q', 0x10);
+    EXPECT_EQ(dos_read_key(), 0);
+    EXPECT_EQ(bios_key_waiting(), 1) << "the scan code still sits in the buffer";
+    EXPECT_EQ(bios_read_key(), 0x4D00);
+    EXPECT_EQ(dos_read_key(), 'q') << "the next reader gets the next key, not the scan code";
+}
+
 TEST_F(KeyboardPollTest, WithoutHostAWaitingPollEndsTheInput) {
     EXPECT_EQ(bios_key_waiting(), 0) << "the BIOS status never polls";
     EXPECT_THROW(dos_key_waiting(), ScriptExhausted);
