@@ -1,5 +1,8 @@
 #include "scenery.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "draw.h"
 
 void blob(Canvas& canvas, const std::vector<Disc>& discs, Rgb colour) {
@@ -49,6 +52,22 @@ Path curve_shape(const std::vector<std::vector<Pt>>& curves) {
     for (const auto& c : curves)
         p = joined(p, bezier(c[0], c[1], c[2], c[3]));
     if (p.size() > 1 && p.front().x == p.back().x && p.front().y == p.back().y) p.pop_back();
+    return p;
+}
+
+Path crescent(double x, double y, double r, double dx, double dy, double r2) {
+    // Where the two circles cross, as angles seen from each centre.
+    const double d = std::hypot(dx, dy), a = (r * r - r2 * r2 + d * d) / (2 * d);
+    const double h = std::sqrt(std::max(0.0, r * r - a * a));
+    const double ux = dx / d, uy = dy / d;
+    const Pt p1{x + a * ux - h * uy, y + a * uy + h * ux}, p2{x + a * ux + h * uy, y + a * uy - h * ux};
+    auto degrees = [](double ax, double ay) { return std::atan2(ay, ax) * 180.0 / 3.14159265358979; };
+    double outer0 = degrees(p1.x - x, p1.y - y), outer1 = degrees(p2.x - x, p2.y - y);
+    if (outer1 < outer0) outer1 += 360;
+    double inner0 = degrees(p2.x - x - dx, p2.y - y - dy), inner1 = degrees(p1.x - x - dx, p1.y - y - dy);
+    if (inner1 > inner0) inner1 -= 360;
+    Path p = joined(arc(x, y, r, r, outer0, outer1), arc(x + dx, y + dy, r2, r2, inner0, inner1));
+    p.pop_back();
     return p;
 }
 

@@ -25,6 +25,8 @@ void grass_tuft(Canvas& canvas, Dice& dice, double x, double y, double h);
 void waves(Canvas& canvas, double x0, double x1, double y, double step, double depth);
 // A closed shape through the points of several Bezier curves, each given by four points.
 Path curve_shape(const std::vector<std::vector<Pt>>& curves);
+// A crescent: the part of the disc (x, y, r) outside the disc (x + dx, y + dy, r2).
+Path crescent(double x, double y, double r, double dx, double dy, double r2);
 // A five-pointed star region.
 void star_shape(Canvas& canvas, double x, double y, double r, Rgb colour);
 // Block letters T, E, S, A, R, O as contours in a 5 x 7 box scaled by unit.

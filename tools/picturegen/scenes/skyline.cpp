@@ -49,9 +49,11 @@ void draw_skyline(Canvas& canvas) {
     shape(canvas, rect(0, 0, 639, 80), kDusk);
     shape(canvas, rect(0, 80, 639, 160), kDuskLow);
     shape(canvas, rect(0, 160, 639, 252), kHorizon);
-    shape(canvas, {circle(90, 50, 30), circle(104, 42, 26)}, kMoon);
+    shape(canvas, crescent(90, 50, 30, 14, -8, 26), kMoon);
+    // Stars on a loose grid, so that none runs into another.
     for (int i = 0; i < 24; ++i)
-        star_shape(canvas, dice.range(150, 630), dice.range(10, 75), dice.range(7, 10), kMoon);
+        star_shape(canvas, 160 + (i % 12) * 40 + dice.range(-8, 8), 18 + (i / 12) * 34 + dice.range(-6, 6),
+                   dice.range(7, 10), kMoon);
     for (int i = 0; i < 4; ++i)
         cloud(canvas, dice, 60 + i * 170, 110 + (i % 2) * 30, 90, kDusk);
     flock(canvas, dice, 20, 160, 620, 200, 10);
