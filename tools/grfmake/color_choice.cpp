@@ -81,6 +81,9 @@ int nearest(const Lab& target, const std::vector<Lab>& choices) {
 }
 
 constexpr int black_value = 0;
+// Scheme 2 draws the outlines in the background colour; thin as they are, they carry the drawing, so
+// a background far from black costs ten times the outline's area.
+constexpr double outline_weight = 10.0;
 constexpr int white_value = 63;
 constexpr int free_registers = 14;  // 1..14; 0 is the outline black, 15 the paper white
 
@@ -240,7 +243,8 @@ SchemeChoice choose_schemes(const std::vector<Region>& regions, long outline_pix
     for (int mode = 0; mode < 4; ++mode) {
         for (int background = 0; background < 16; ++background) {
             const std::vector<ShadeLook> looks = shade_looks(colors, mode, background);
-            double cost = static_cast<double>(outline_pixels) * distance(looks[0].lab, black);
+            double cost =
+                outline_weight * static_cast<double>(outline_pixels) * distance(looks[0].lab, black);
             for (const Demand& d : demands) {
                 double best = std::numeric_limits<double>::max();
                 for (const ShadeLook& look : looks)
