@@ -41,6 +41,20 @@ void draw_train(Canvas& canvas) {
     shape(canvas, rect(540, 120, 570, 150), kWhite);
     shape(canvas, {{536, 122}, {555, 90}, {574, 122}}, kRoof);
     shape(canvas, rect(550, 130, 560, 150), kRoof, kDetail);
+    // Trees, telegraph poles and sheep on the far slope.
+    for (double x : {500.0, 610.0}) {
+        shape(canvas, rect(x - 3, 140, x + 3, 170), kRoof, kDetail);
+        blob(canvas, {{x, 130, 16}, {x - 10, 140, 10}, {x + 10, 140, 10}}, kHill);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const double x = 520 + i * 40, y = 190 + i * 4;
+        blob(canvas, {{x, y, 8}, {x + 8, y - 2, 7}}, kWhite);
+        shape(canvas, circle(x + 15, y - 4, 4), kCoal, kDetail);
+    }
+    for (double x = 20; x < 640; x += 150) {
+        line(canvas, x, 176 - x * 0.05, x, 214 - x * 0.05, 3);
+        line(canvas, x - 8, 180 - x * 0.05, x + 8, 180 - x * 0.05, 3);
+    }
     // Meadow and river under the viaduct.
     shape(canvas, rect(0, 232, 639, 292), kHillLight);
     for (int i = 0; i < 30; ++i)
@@ -92,6 +106,12 @@ void draw_train(Canvas& canvas) {
     std::vector<Disc> smoke;
     for (int k = 0; k < 7; ++k)
         smoke.push_back({430.0 - k * 48, 80.0 - k * 6 + (k % 2) * 8, 18.0 + k * 3});
-    for (size_t k = 0; k < smoke.size(); ++k)
-        blob(canvas, {smoke[k]}, k % 2 ? kSmoke : kCloud);
+    for (size_t k = 0; k < smoke.size(); ++k) {
+        const Disc& d = smoke[k];
+        blob(
+            canvas,
+            {d, {d.x + d.r * 0.6, d.y + d.r * 0.5, d.r * 0.6}, {d.x - d.r * 0.5, d.y + d.r * 0.6, d.r * 0.5}},
+            k % 2 ? kSmoke : kCloud);
+        line(canvas, arc(d.x - d.r * 0.2, d.y - d.r * 0.1, d.r * 0.45, d.r * 0.4, 160, 330));
+    }
 }
