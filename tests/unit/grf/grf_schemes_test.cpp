@@ -46,8 +46,7 @@ void expect_box_filled(const std::vector<int>& b, int xs, int ys, Fill fill, con
 const uint8_t solid[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 // The palette a fresh screen of this profile shows after `change`.
-std::vector<Rgb> reference_palette(GrfTest* test, void (*change)()) {
-    (void)test;
+std::vector<Rgb> reference_palette(void (*change)()) {
     change();
     const VideoFrame frame = video_visible_frame();
     return std::vector<Rgb>(frame.palette, frame.palette + 16);
@@ -66,7 +65,7 @@ bool same(const std::vector<Rgb>& a, const VideoFrame& frame) {
 TEST_F(GrfTest, SixteenColoursLoadTheFilePaletteAndFillSolid) {
     start_screen(vga_profile);
     const GrfImage image = scheme_picture(0, 0);
-    const std::vector<Rgb> expected = reference_palette(this, [] {
+    const std::vector<Rgb> expected = reference_palette([] {
         const uint8_t values[16] = {0, 9, 18, 36, 4, 5, 20, 7, 56, 45, 58, 59, 60, 61, 62, 63};
         for (int i = 0; i < 16; ++i)
             setpalette(i, values[i]);
@@ -82,7 +81,7 @@ TEST_F(GrfTest, SixteenColoursLoadTheFilePaletteAndFillSolid) {
 
 TEST_F(GrfTest, SixteenColoursOnThe64kEgaLoadTheDefaultPalette) {
     start_screen(ega64_profile);
-    const std::vector<Rgb> defaults = reference_palette(this, [] {
+    const std::vector<Rgb> defaults = reference_palette([] {
         for (int i = 0; i < 16; ++i)
             setpalette(i, ega_default_palette[i]);
     });
@@ -132,7 +131,7 @@ TEST_P(FourColours, UseTheFileModeBackgroundAndShades) {
     const ShadeCase& c = GetParam();
     start_screen(cga_profile);
     setgraphmode(1);
-    const std::vector<Rgb> expected = reference_palette(this, [] { setpalette(0, 2); });
+    const std::vector<Rgb> expected = reference_palette([] { setpalette(0, 2); });
     start_screen(cga_profile);
     write_file("TESSARO.GRF", grf_file_bytes(scheme_picture(0, c.shade_c), "TESSARO.GRF"));
     ASSERT_FALSE(render("TESSARO.GRF").exited);
