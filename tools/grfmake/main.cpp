@@ -127,6 +127,19 @@ ExpectedFill fill_of(const CheckScreen& screen, const FillSeed& seed, unsigned p
     return {fill_patterns[cga_fill_pattern[seed.cga_shade]], cga_fill_color[seed.cga_shade]};
 }
 
+std::string fault_text(const RegionFault& f) {
+    if (!f.leaks_into.empty()) {
+        std::string text = "leaks into";
+        for (int other : f.leaks_into) {
+            text += ' ';
+            text += std::to_string(other);
+        }
+        return text;
+    }
+    if (f.vanished) return "vanishes: its seed lands on the outline";
+    return std::to_string(f.unfilled) + " of its pixels are left unfilled";
+}
+
 struct CheckTally {
     int refusals = 0;
     int warnings = 0;
@@ -162,18 +175,8 @@ bool self_check(const Options& o, const RegionMap& map, const GrfImage& image, c
             const bool serious = f.vanished || !f.leaks_into.empty() || full_size;
             const bool refuse = serious && (full_size || o.strict);
             const char* level = refuse ? "error" : "warning";
-            std::string what;
-            if (f.vanished) what = "vanishes: its seed lands on the outline";
-            if (!f.leaks_into.empty()) {
-                what = "leaks into";
-                for (int other : f.leaks_into) {
-                    what += ' ';
-                    what += std::to_string(other);
-                }
-            }
-            if (what.empty()) what = std::to_string(f.unfilled) + " of its pixels are left unfilled";
             std::fprintf(stderr, "grfmake: %s: %s: %s %s\n", level, screen.name,
-                         describe(map, f.region).c_str(), what.c_str());
+                         describe(map, f.region).c_str(), fault_text(f).c_str());
             if (refuse) {
                 ++tally->refusals;
             } else {
