@@ -208,4 +208,34 @@ TEST(BundledPictures, CopyUnderAnotherNameIsRefusedAfterDrawing) {
     }
 }
 
+// The chooser offers only files that open, so the picture is taken away after it has been chosen:
+// the game then fails to open it for drawing and stops with the fatal message for a missing file.
+TEST(BundledPictures, PictureGoneWhenItIsDrawnEndsWithInputFileError) {
+    TempDir pictures;
+    fs::copy_file(bundled_pictures() / "LAKE.GRF", pictures.path() / "LAKE.GRF");
+    RunOptions options;
+    options.args = {"--dir", pictures.path().string(), "--seed", "1", "D"};
+    bool removed = false;
+    int answers = 0;
+    const RunResult run = run_tessaro_interactive(
+        options, [&](const std::vector<TraceRecord>& trace) -> std::optional<std::string> {
+            if (++answers > 40) return std::nullopt;
+            for (auto it = trace.rbegin(); it != trace.rend(); ++it) {
+                if (it->ev != "menu") continue;
+                const std::vector<std::string>& items = it->strs("items");
+                const bool main_menu = !items.empty() && items[0].find("START") != std::string::npos;
+                if (main_menu && !removed) removed = fs::remove(pictures.path() / "LAKE.GRF");
+                break;
+            }
+            return "key Enter";
+        });
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(run.status, 1);
+    const TraceRecord* fatal = run.first("fatal");
+    ASSERT_NE(fatal, nullptr);
+    EXPECT_EQ(fatal->str("message"), "INPUT FILE ERROR ");
+    EXPECT_NE(std::find(run.text_lines.begin(), run.text_lines.end(), "INPUT FILE ERROR "),
+              run.text_lines.end());
+}
+
 }  // namespace
