@@ -20,6 +20,14 @@ void draw_windmill(Canvas& canvas) {
         cloud(canvas, dice, 20 + i * 75 + dice.range(-8, 8), 22 + (i % 3) * 34, 58, i % 2 ? kCloud : kWhite);
     for (int i = 0; i < 6; ++i)
         bird(canvas, 40 + i * 90 + dice.range(0, 30), 150 + dice.range(-20, 10), 16);
+    // Poplars and a far church along the horizon.
+    for (double x = 190; x < 640; x += 26) {
+        if (x > 330 && x < 470) continue;
+        const double h = 30 + std::fmod(x * 7.0, 17.0);
+        shape(canvas, ellipse(x, 200 - h / 2, 8, h / 2), kField);
+    }
+    shape(canvas, rect(500, 168, 514, 200), kHouse);
+    shape(canvas, {{498, 168}, {507, 146}, {516, 168}}, kRoof);
     // Tulip fields in rows that meet at the horizon.
     const Rgb rows[] = {kRed, kField, kYellow, kGreen, kPink, kField, kRed, kGreen, kYellow, kField};
     for (int i = 0; i < 10; ++i) {
@@ -27,9 +35,14 @@ void draw_windmill(Canvas& canvas) {
         shape(canvas, {{320 + (a - 320) * 0.45, 200}, {320 + (b - 320) * 0.45, 200}, {b, 337}, {a, 337}},
               rows[i]);
     }
+    // Furrows between the rows, and tulip cups along each, smaller towards the horizon.
     for (int i = 0; i < 8; ++i) {
-        const double y = 210 + i * i * 2.0 + i * 6;
+        const double y = 210 + i * i * 2.0 + i * 6, next = 210 + (i + 1) * (i + 1) * 2.0 + (i + 1) * 6;
         line(canvas, 0, y, 639, y);
+        const double gap = next - y;
+        if (gap < 12 || next > 330) continue;
+        for (double x = dice.range(0, 10); x < 640; x += gap * dice.range(1.3, 2.2))
+            line(canvas, arc(x, y + gap * 0.4, gap * 0.2, gap * 0.22, 10, 170));
     }
     // The canal along the fields with a wooden bridge.
     shape(canvas, {{0, 270}, {639, 250}, {639, 274}, {0, 300}}, kCanal);
