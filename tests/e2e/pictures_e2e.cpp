@@ -120,6 +120,17 @@ AreaCensus take_census(const Picture& shot, int y_scale) {
     return census;
 }
 
+// Tiles of a 9 x 9 board on a 640 x 350 screen, compared the way the game looks for identical tiles:
+// all but their top row and left column, where the grid lines lie.
+bool tiles_look_alike(const Picture& shot, int a, int b) {
+    constexpr int w = 71, h = 36;
+    const int ax = a % 9 * w, ay = a / 9 * h, bx = b % 9 * w, by = b / 9 * h;
+    for (int dy = 1; dy < h; ++dy)
+        for (int dx = 1; dx < w; ++dx)
+            if (!(shot.at(ax + dx, ay + dy) == shot.at(bx + dx, by + dy))) return false;
+    return true;
+}
+
 struct ModeCase {
     const char* letter;
     long color_scheme, x_scale, y_scale;
@@ -168,6 +179,13 @@ TEST_P(BundledPicture, DrawsFilledUnderEveryScheme) {
         if (mode.color_scheme == 0) {
             // The paper is bright white: a region left unfilled would show as much of it.
             EXPECT_LE(census.share({255, 255, 255}), 0.30);
+            // Detail everywhere: at the finest level no two tiles may be mistaken for each other.
+            std::string alike;
+            for (int a = 0; a < 81; ++a)
+                for (int b = a + 1; b < 81; ++b)
+                    if (tiles_look_alike(shot, a, b))
+                        alike += " " + std::to_string(a) + "=" + std::to_string(b);
+            EXPECT_EQ(alike, "") << "tiles that look alike";
         }
     }
 }
