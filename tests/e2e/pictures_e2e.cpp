@@ -180,12 +180,11 @@ TEST_P(BundledPicture, DrawsFilledUnderEveryScheme) {
             // The paper is bright white: a region left unfilled would show as much of it.
             EXPECT_LE(census.share({255, 255, 255}), 0.30);
             // Detail everywhere: at the finest level no two tiles may be mistaken for each other.
-            std::string alike;
+            std::ostringstream alike;
             for (int a = 0; a < 81; ++a)
                 for (int b = a + 1; b < 81; ++b)
-                    if (tiles_look_alike(shot, a, b))
-                        alike += " " + std::to_string(a) + "=" + std::to_string(b);
-            EXPECT_EQ(alike, "") << "tiles that look alike";
+                    if (tiles_look_alike(shot, a, b)) alike << " " << a << "=" << b;
+            EXPECT_EQ(alike.str(), "") << "tiles that look alike";
         }
     }
 }
