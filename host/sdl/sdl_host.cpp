@@ -86,7 +86,8 @@ class SdlHost : public Host {
     int64_t last_present_us_ = -frame_us;
     Shown shown_;
     bool window_damaged_ = true;
-    uint8_t text_scan_ = 0;  // scan code of the key whose typed text comes next
+    uint8_t text_scan_ = 0;   // scan code of the key whose typed text comes next
+    bool drop_text_ = false;  // the last key press was a whole PC key: its text is not typed
     bool cursor_hidden_ = false;
 };
 
@@ -245,8 +246,8 @@ void SdlHost::handle_key(const SDL_KeyboardEvent& key, std::vector<HostEvent>& o
         return;
     }
     const KeyMapping m = pc_key_of(k.sym, k.scancode, k.mod);
-    text_scan_ = 0;
-    if (m.press == KeyPress::text) text_scan_ = m.key.scan;
+    text_scan_ = m.press == KeyPress::text ? m.key.scan : 0;
+    drop_text_ = m.press == KeyPress::key;
     if (m.press != KeyPress::key) return;
     HostEvent e;
     e.kind = HostEvent::Kind::key;
@@ -256,8 +257,8 @@ void SdlHost::handle_key(const SDL_KeyboardEvent& key, std::vector<HostEvent>& o
 }
 
 void SdlHost::handle_text(const char* text, std::vector<HostEvent>& out) {
-    // With Alt the key press itself was the PC's key; the text that comes with it is not.
-    if ((SDL_GetModState() & KMOD_LALT) != 0) return;
+    // Alt+letter, for one, is a PC key of its own; the letter the desktop types with it is not.
+    if (drop_text_) return;
     const std::vector<uint8_t> chars = pc_characters(text);
     for (uint8_t c : chars) {
         HostEvent e;

@@ -73,10 +73,12 @@ void window_to_screen(const ViewRect& view, int frame_w, int frame_h, int x, int
         *screen_y = 0;
         return;
     }
-    const long dx = static_cast<long>(x - view.x) * frame_w;
-    const long dy = static_cast<long>(y - view.y) * frame_h;
+    // The screen pixel under the middle of the window pixel, in halves of a window pixel.
+    const long dx = (2L * (x - view.x) + 1) * frame_w;
+    const long dy = (2L * (y - view.y) + 1) * frame_h;
     // Floor division, so a pixel left of the picture does not round to column 0 from both sides.
     auto floor_div = [](long a, long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
-    *screen_x = static_cast<int>(std::clamp(floor_div(dx, view.w), 0L, static_cast<long>(frame_w - 1)));
-    *screen_y = static_cast<int>(std::clamp(floor_div(dy, view.h), 0L, static_cast<long>(frame_h - 1)));
+    const long last_x = frame_w - 1, last_y = frame_h - 1;
+    *screen_x = static_cast<int>(std::clamp(floor_div(dx, 2L * view.w), 0L, last_x));
+    *screen_y = static_cast<int>(std::clamp(floor_div(dy, 2L * view.h), 0L, last_y));
 }

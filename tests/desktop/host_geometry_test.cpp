@@ -64,9 +64,12 @@ TEST(ViewGeometryTest, WindowPixelsMapBackToScreenPixelsClamped) {
     struct Case {
         int wx, wy, x, y;
     };
+    // A window pixel stands for the screen pixel under its middle: 1.25 window columns and three
+    // window rows to a screen pixel.
     const Case cases[] = {
-        {100, 0, 0, 0},    {101, 2, 0, 0},    {102, 3, 1, 1},     {899, 599, 639, 199}, {500, 300, 320, 100},
-        {99, 300, 0, 100}, {50, 300, 0, 100}, {2000, -5, 639, 0}, {-300, 9000, 0, 199}, {900, 600, 639, 199},
+        {100, 0, 0, 0},    {100, 2, 0, 0},       {100, 3, 0, 1},       {101, 0, 1, 0},
+        {102, 5, 2, 1},    {899, 599, 639, 199}, {500, 300, 320, 100}, {99, 300, 0, 100},
+        {50, 300, 0, 100}, {2000, -5, 639, 0},   {-300, 9000, 0, 199}, {900, 600, 639, 199},
     };
     for (const Case& c : cases) {
         int x = -1, y = -1;

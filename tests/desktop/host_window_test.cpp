@@ -1,0 +1,266 @@
+// The desktop host in a window on an X server of the test's own, with the emulated PC drawing and
+// reading input itself: synthetic X input must reach the mouse driver and the key buffer as the
+// PC delivered it, and the window must show the driver's arrow where the driver has it.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/sdl/sdl_host.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/mouse_driver.h"
+#include "platform/platform.h"
+#include "platform/poll.h"
+#include "x_session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int screen_w = 640, screen_h = 350;  // the VGA two-page mode the game uses
+
+struct Call {
+    uint16_t condition, buttons, x, y;
+};
+std::vector<Call> calls;
+void record_call(uint16_t condition, uint16_t buttons, uint16_t x, uint16_t y) {
+    calls.push_back({condition, buttons, x, y});
+}
+
+void sleep_ms(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+class HostWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::string missing = missing_program({"Xvfb", "xdotool", "xwd", "timeout"});
+        if (!missing.empty()) GTEST_SKIP() << missing << " is not installed";
+        std::string error;
+        ASSERT_TRUE(x_.start(&error)) << error;
+        setenv("DISPLAY", x_.display().c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        work_ = fs::temp_directory_path() / ("tessaro-host-window-" + std::to_string(getpid()));
+        fs::remove_all(work_);
+        fs::create_directories(work_);
+        start_dir_ = fs::current_path();
+        fs::current_path(work_);
+
+        machine_options = MachineOptions{};
+        platform_reset();
+        calls.clear();
+        registerdriver(&ega_vga_driver);
+        int driver = VGA, mode = VGAMED;
+        initgraph(&driver, &mode, "");
+        ASSERT_EQ(graphresult(), grOk);
+        setfillstyle(SOLID_FILL, 1);
+        bar(0, 0, getmaxx(), getmaxy());
+
+        DesktopOptions options;
+        options.scale = 1;
+        host_ = create_sdl_host(options, &error);
+        ASSERT_TRUE(host_) << error;
+        host_install(host_.get());
+        std::string out;
+        ASSERT_EQ(x_.run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Tessaro$"}, &out), 0);
+        std::istringstream(out) >> window_;
+        x_.run({"xdotool", "windowfocus", "--sync", window_});
+        read_geometry();
+    }
+    void TearDown() override {
+        host_install(nullptr);
+        host_.reset();
+        if (!start_dir_.empty()) fs::current_path(start_dir_);
+        std::error_code ec;
+        fs::remove_all(work_, ec);
+    }
+
+    void read_geometry() {
+        std::string out;
+        x_.run({"xdotool", "getwindowgeometry", "--shell", window_}, &out);
+        std::istringstream lines(out);
+        std::string line;
+        while (std::getline(lines, line)) {
+            const int value = std::atoi(line.c_str() + line.find('=') + 1);
+            if (line.rfind("X=", 0) == 0) wx_ = value;
+            if (line.rfind("Y=", 0) == 0) wy_ = value;
+            if (line.rfind("WIDTH=", 0) == 0) ww_ = value;
+            if (line.rfind("HEIGHT=", 0) == 0) wh_ = value;
+        }
+    }
+
+    // The X screen position of the middle of a screen pixel in the 640 x 480 window's 4:3 picture.
+    void to_root(int sx, int sy, int* rx, int* ry) const {
+        *rx = wx_ + static_cast<int>((sx + 0.5) * ww_ / screen_w);
+        *ry = wy_ + static_cast<int>((sy + 0.5) * wh_ / screen_h);
+    }
+
+    // Lets the PC poll (as its waits do) until `done` or a few seconds have passed.
+    template <typename Done>
+    bool poll_until(Done done) {
+        for (int i = 0; i < 300; ++i) {
+            dos_idle();
+            if (done()) return true;
+        }
+        return false;
+    }
+
+    uint32_t window_pixel(const RgbImage& image, int sx, int sy) const {
+        int rx = 0, ry = 0;
+        to_root(sx, sy, &rx, &ry);
+        return image.at(rx, ry);
+    }
+
+    XSession x_;
+    std::unique_ptr<Host> host_;
+    std::string window_;
+    fs::path work_, start_dir_;
+    int wx_ = 0, wy_ = 0, ww_ = 0, wh_ = 0;
+};
+
+TEST_F(HostWindowTest, PointerFollowsTheXPointerAndIsDrawnWhereTheDriverHasIt) {
+    ASSERT_EQ(ww_ * 3, wh_ * 4);
+    MouseRegs regs;
+    int33(regs);  // reset
+    regs = MouseRegs{};
+    regs.ax = 12;
+    regs.cx = 0xFF;
+    regs.handler = record_call;
+    int33(regs);
+    regs = MouseRegs{};
+    regs.ax = 1;
+    int33(regs);  // show
+
+    struct Case {
+        int x, y;
+    };
+    // The arrow's body at (x + 2, y + 6) and outline at (x, y + 6) are on the screen in every case.
+    const Case cases[] = {{100, 60}, {0, 0}, {320, 175}, {600, 300}, {633, 340}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "screen pixel " << c.x << "," << c.y);
+        int rx = 0, ry = 0;
+        to_root(c.x, c.y, &rx, &ry);
+        x_.run({"xdotool", "mousemove", "--sync", std::to_string(rx), std::to_string(ry)});
+        int px = -1, py = -1;
+        ASSERT_TRUE(poll_until([&] {
+            mouse_pointer_position(&px, &py);
+            return px == c.x && py == c.y;
+        })) << "the driver has the pointer at "
+            << px << "," << py;
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back().condition, 0x01);
+        EXPECT_EQ(calls.back().x, c.x);
+        EXPECT_EQ(calls.back().y, c.y);
+
+        // Presented within a frame or two: the arrow's white body with its black outline on the
+        // blue page, nothing beside it.
+        sleep_ms(100);
+        poll_until([] { return false; });
+        RgbImage image;
+        std::string error;
+        ASSERT_TRUE(x_.screenshot(&image, &error)) << error;
+        EXPECT_EQ(window_pixel(image, c.x + 2, c.y + 6), 0xFFFFFFu);
+        EXPECT_EQ(window_pixel(image, c.x, c.y + 6), 0x000000u);
+        if (c.x + 14 < screen_w && c.y + 6 < screen_h) {
+            EXPECT_NE(window_pixel(image, c.x + 14, c.y + 6), 0xFFFFFFu);
+            EXPECT_NE(window_pixel(image, c.x + 14, c.y + 6), 0x000000u);
+        }
+    }
+
+    // Hidden, the arrow is gone from the window.
+    regs = MouseRegs{};
+    regs.ax = 2;
+    int33(regs);
+    sleep_ms(100);
+    poll_until([] { return false; });
+    RgbImage image;
+    std::string error;
+    ASSERT_TRUE(x_.screenshot(&image, &error)) << error;
+    EXPECT_NE(window_pixel(image, 633 + 2, 340 + 6), 0xFFFFFFu);
+}
+
+TEST_F(HostWindowTest, ButtonsReachTheDriverAtThePointer) {
+    MouseRegs regs;
+    int33(regs);
+    regs = MouseRegs{};
+    regs.ax = 12;
+    regs.cx = 0xFE;
+    regs.handler = record_call;
+    int33(regs);
+    int rx = 0, ry = 0;
+    to_root(200, 100, &rx, &ry);
+    x_.run({"xdotool", "mousemove", "--sync", std::to_string(rx), std::to_string(ry)});
+    struct Case {
+        const char* button;
+        uint16_t press, release;
+    };
+    const Case cases[] = {{"1", 0x02, 0x04}, {"3", 0x08, 0x10}, {"2", 0x20, 0x40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "X button " << c.button);
+        calls.clear();
+        x_.run({"xdotool", "click", c.button});
+        ASSERT_TRUE(poll_until([] { return calls.size() >= 2; })) << calls.size() << " calls";
+        EXPECT_EQ(calls[0].condition, c.press);
+        EXPECT_EQ(calls[1].condition, c.release);
+        for (const Call& call : calls) {
+            EXPECT_EQ(call.x, 200);
+            EXPECT_EQ(call.y, 100);
+        }
+    }
+}
+
+TEST_F(HostWindowTest, KeysArriveInTheBiosBufferAsThePcDeliveredThem) {
+    struct Case {
+        const char* x_key;
+        uint8_t character, scan;
+    };
+    const Case cases[] = {
+        {"a", 'a', 0x1E},     {"shift+a", 'A', 0x1E}, {"7", '7', 0x08},       {"space", ' ', 0x39},
+        {"Return", 13, 0x1C}, {"Escape", 27, 0x01},   {"BackSpace", 8, 0x0E}, {"Tab", 9, 0x0F},
+        {"Down", 0, 0x50},    {"Up", 0, 0x48},        {"Left", 0, 0x4B},      {"Right", 0, 0x4D},
+        {"Home", 0, 0x47},    {"End", 0, 0x4F},       {"Prior", 0, 0x49},     {"Next", 0, 0x51},
+        {"Insert", 0, 0x52},  {"Delete", 0, 0x53},    {"F1", 0, 0x3B},        {"F10", 0, 0x44},
+        {"KP_End", 0, 0x4F},  {"KP_Enter", 13, 0x1C}, {"ctrl+c", 3, 0x2E},    {"shift+F1", 0, 0x54},
+        {"alt+x", 0, 0x2D},   {"slash", '/', 0x35},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x_key);
+        x_.run({"xdotool", "key", c.x_key});
+        ASSERT_TRUE(poll_until([] {
+            dos_key_waiting();
+            return bios_key_waiting() != 0;
+        })) << "no key arrived";
+        const uint16_t key = bios_read_key();
+        EXPECT_EQ(key & 0xFF, c.character);
+        EXPECT_EQ(key >> 8, c.scan);
+        EXPECT_EQ(bios_key_waiting(), 0) << "more than one key arrived";
+        while (bios_key_waiting() != 0)
+            bios_read_key();
+    }
+}
+
+TEST_F(HostWindowTest, F12SavesTheWindowAndReachesNoOne) {
+    x_.run({"xdotool", "key", "F12"});
+    x_.run({"xdotool", "key", "F12"});
+    ASSERT_TRUE(poll_until([&] { return fs::exists(work_ / "tessaro-002.png"); }));
+    EXPECT_EQ(bios_key_waiting(), 0);
+    RgbImage saved;
+    ASSERT_TRUE(read_png((work_ / "tessaro-001.png").string(), &saved));
+    EXPECT_EQ(saved.width, ww_);
+    EXPECT_EQ(saved.height, wh_);
+    // The page is all colour 1, EGA blue, edge to edge: a 4:3 window has no letterbox.
+    for (const uint32_t pixel : saved.pixels)
+        ASSERT_EQ(pixel, 0x0000AAu);
+}
+
+}  // namespace
