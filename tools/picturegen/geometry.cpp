@@ -66,13 +66,6 @@ Path rotated(const Path& path, double cx, double cy, double degrees) {
     return p;
 }
 
-Path moved(const Path& path, double dx, double dy) {
-    Path p;
-    for (const Pt& q : path)
-        p.push_back({q.x + dx, q.y + dy});
-    return p;
-}
-
 Path joined(Path a, const Path& b) {
     size_t first = 0;
     if (!a.empty() && !b.empty() && std::hypot(a.back().x - b[0].x, a.back().y - b[0].y) < 1e-9) first = 1;

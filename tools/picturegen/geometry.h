@@ -20,6 +20,5 @@ Path bezier(Pt p0, Pt p1, Pt p2, Pt p3);
 // A star or regular polygon (inner == outer) with its first point at angle rot.
 Path star(double cx, double cy, double outer, double inner, int points, double rot);
 Path rotated(const Path& path, double cx, double cy, double degrees);
-Path moved(const Path& path, double dx, double dy);
 // Appends b to a, dropping b's first point when it repeats a's last.
 Path joined(Path a, const Path& b);

@@ -173,7 +173,7 @@ RegionReport settle_regions(Canvas& canvas) {
         for (auto [sx, sy] : {std::pair{2, 2}, std::pair{1, 2}, std::pair{2, 1}})
             changed += settle_halving(canvas, sx, sy);
         flatten(canvas);
-        report.blackened += changed;
+        report.inked += changed;
         if (changed == 0) break;
     }
     std::vector<int> labels;
@@ -194,7 +194,7 @@ RegionReport settle_regions(Canvas& canvas) {
 
 std::string describe(const RegionReport& r) {
     return std::to_string(r.regions) + " regions, " + std::to_string(r.colours) + " colours (largest " +
-           std::to_string(r.largest_colour * 100 / (kW * kH)) + "%), " + std::to_string(r.blackened) +
+           std::to_string(r.largest_colour * 100 / (kW * kH)) + "%), " + std::to_string(r.inked) +
            " pixels inked, " + std::to_string(r.identical_tiles) + " look-alike tile pairs" +
            (r.identical_tiles ? " (first " + r.first_alike + ")" : "");
 }
