@@ -5,13 +5,11 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "host/sdl/sdl_host.h"
@@ -35,10 +33,6 @@ struct Call {
 std::vector<Call> calls;
 void record_call(uint16_t condition, uint16_t buttons, uint16_t x, uint16_t y) {
     calls.push_back({condition, buttons, x, y});
-}
-
-void sleep_ms(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 class HostWindowTest : public ::testing::Test {
@@ -106,6 +100,12 @@ class HostWindowTest : public ::testing::Test {
     }
 
     // Lets the PC poll (as its waits do) until `done` or a few seconds have passed.
+    // A few polls, about a tenth of a second: long enough for a frame to be presented.
+    void settle() {
+        for (int i = 0; i < 8; ++i)
+            dos_idle();
+    }
+
     template <typename Done>
     bool poll_until(Done done) {
         for (int i = 0; i < 300; ++i) {
@@ -164,8 +164,7 @@ TEST_F(HostWindowTest, PointerFollowsTheXPointerAndIsDrawnWhereTheDriverHasIt) {
 
         // Presented within a frame or two: the arrow's white body with its black outline on the
         // blue page, nothing beside it.
-        sleep_ms(100);
-        poll_until([] { return false; });
+        settle();
         RgbImage image;
         std::string error;
         ASSERT_TRUE(x_.screenshot(&image, &error)) << error;
@@ -181,8 +180,7 @@ TEST_F(HostWindowTest, PointerFollowsTheXPointerAndIsDrawnWhereTheDriverHasIt) {
     regs = MouseRegs{};
     regs.ax = 2;
     int33(regs);
-    sleep_ms(100);
-    poll_until([] { return false; });
+    settle();
     RgbImage image;
     std::string error;
     ASSERT_TRUE(x_.screenshot(&image, &error)) << error;
@@ -200,6 +198,12 @@ TEST_F(HostWindowTest, ButtonsReachTheDriverAtThePointer) {
     int rx = 0, ry = 0;
     to_root(200, 100, &rx, &ry);
     x_.run({"xdotool", "mousemove", "--sync", std::to_string(rx), std::to_string(ry)});
+    // The pointer is over the window before any button goes down, as a player's would be.
+    ASSERT_TRUE(poll_until([] {
+        int x = 0, y = 0;
+        mouse_pointer_position(&x, &y);
+        return x == 200 && y == 100;
+    }));
     struct Case {
         const char* button;
         uint16_t press, release;
