@@ -10,9 +10,15 @@ constexpr Rgb kGreen = ega(1, 3, 0), kGrape = ega(2, 0, 2), kBanana = ega(3, 3, 
 constexpr Rgb kJug = ega(3, 2, 1), kStem = ega(1, 1, 0);
 
 void apple(Canvas& canvas, double x, double y, double r, Rgb colour) {
-    blob(canvas, {{x - r * 0.35, y, r * 0.75}, {x + r * 0.35, y, r * 0.75}, {x, y + r * 0.2, r * 0.8}},
-         colour);
-    line(canvas, x, y - r * 0.5, x + 3, y - r * 1.0, 3);
+    // Round shoulders with a dimple at the stalk, narrowing a little to the base.
+    shape(canvas,
+          curve_shape(
+              {{{x, y - r * 0.7}, {x + r * 0.5, y - r * 1.15}, {x + r * 1.1, y - r * 0.8}, {x + r, y}},
+               {{x + r, y}, {x + r * 0.95, y + r * 0.75}, {x + r * 0.45, y + r}, {x, y + r * 0.85}},
+               {{x, y + r * 0.85}, {x - r * 0.45, y + r}, {x - r * 0.95, y + r * 0.75}, {x - r, y}},
+               {{x - r, y}, {x - r * 1.1, y - r * 0.8}, {x - r * 0.5, y - r * 1.15}, {x, y - r * 0.7}}}),
+          colour);
+    line(canvas, x, y - r * 0.65, x + 3, y - r * 1.1, 3);
     shape(canvas, joined(arc(x + 12, y - r * 0.9, 10, 5, 180, 360), arc(x + 12, y - r * 0.9, 10, 5, 0, 180)),
           kLeaf, kDetail);
     line(canvas, arc(x - r * 0.3, y - r * 0.1, r * 0.3, r * 0.35, 190, 250));
