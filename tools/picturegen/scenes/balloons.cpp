@@ -13,7 +13,7 @@ constexpr Rgb kRoof = ega(2, 0, 0), kWhite = ega(3, 3, 2);
 
 // A balloon: an envelope in vertical gores of two colours, ropes and a basket.
 void balloon(Canvas& canvas, double x, double y, double r, Rgb a, Rgb b) {
-    const int gores = 6;
+    const int gores = r < 30 ? 4 : 6;  // small balloons keep their gores wide enough to see
     for (int g = 0; g < gores; ++g) {
         const double t0 = -1.0 + 2.0 * g / gores, t1 = -1.0 + 2.0 * (g + 1) / gores;
         Path gore;
@@ -40,8 +40,13 @@ void balloon(Canvas& canvas, double x, double y, double r, Rgb a, Rgb b) {
 
 void draw_balloons(Canvas& canvas) {
     Dice dice(139);
-    shape(canvas, rect(0, 0, 639, 90), kSkyHigh);
-    shape(canvas, rect(0, 90, 639, 220), kSky);
+    // The sky deepens upwards; its bands part along gentle curves, not a horizon.
+    shape(canvas, rect(0, 0, 639, 220), kSkyHigh);
+    shape(canvas,
+          curve_shape({{{0, 70}, {200, 130}, {420, 40}, {639, 100}},
+                       {{639, 100}, {639, 150}, {639, 200}, {639, 220}},
+                       {{639, 220}, {400, 220}, {200, 220}, {0, 220}}}),
+          kSky);
     flock(canvas, dice, 10, 8, 630, 210, 20);
     flock(canvas, dice, 8, 100, 80, 200, 4);
     for (int i = 0; i < 9; ++i)
@@ -79,4 +84,6 @@ void draw_balloons(Canvas& canvas) {
     balloon(canvas, 480, 120, 50, kPurple, kOrange);
     balloon(canvas, 590, 50, 26, kGreen, kYellow);
     balloon(canvas, 260, 170, 22, kOrange, kBlue);
+    balloon(canvas, 60, 140, 16, kYellow, kPurple);
+    balloon(canvas, 420, 36, 15, kRed, kWhite);
 }
