@@ -1,5 +1,6 @@
 // Fish in an aquarium: striped and round fish, bubbles, water plants, shells and a little castle on gravel.
 #include <cmath>
+#include <utility>
 
 #include "draw.h"
 #include "scenery.h"
@@ -32,6 +33,7 @@ void fish(Canvas& canvas, double x, double y, double size, int dir, Rgb body, Rg
               stripe, kDetail);
     }
     shape(canvas, circle(x + dir * size * 0.55, y - size * 0.1, size * 0.14 + 2), kWhite, kDetail);
+    stroke(canvas, {{x + dir * size * 0.58, y - size * 0.1}}, false, size * 0.1 + 1);
     line(canvas, arc(x + dir * size * 0.8, y + size * 0.15, size * 0.12, size * 0.08, dir > 0 ? 90 : 0,
                      dir > 0 ? 180 : 90));
 }
@@ -63,14 +65,19 @@ void draw_aquarium(Canvas& canvas) {
         for (int k = -1; k <= 1; ++k)
             line(canvas, x + k * 6, y - 10 + std::abs(k) * 3, x + k * 2, y + 4);
     }
-    // The castle ornament with an arch.
-    shape(canvas, {rect(480, 200, 560, 290), rect(505, 250, 535, 291)}, kCastle);
+    // The castle ornament: battlements, an arched doorway and two windows, stones in its walls.
+    shape(canvas, rect(480, 200, 560, 290), kCastle);
     for (int k = 0; k < 4; ++k)
         shape(canvas, rect(480 + k * 22, 186, 494 + k * 22, 201), kCastle);
-    shape(canvas, rect(508, 215, 532, 235), kWaterDeep);
+    shape(canvas, joined(arc(520, 262, 14, 14, 180, 360), Path{{534, 290}, {506, 290}}), kWaterDeep);
+    for (double x : {494.0, 536.0})
+        shape(canvas, joined(arc(x + 5, 222, 5, 5, 180, 360), Path{{x + 10, 238}, {x, 238}}), kWaterDeep);
+    for (auto [x, y] : {std::pair{486.0, 250.0}, {546.0, 260.0}, {500.0, 206.0}, {540.0, 204.0}})
+        line(canvas, x, y, x + 8, y);
     // Water plants swaying.
     for (int p = 0; p < 7; ++p) {
         const double x = 30 + p * 95 + dice.range(-10, 10), h = dice.range(120, 200);
+        if (p == 5) continue;  // the castle stands there
         const double lean = dice.range(-30, 30);
         shape(canvas,
               curve_shape({{{x - 8, 300},
