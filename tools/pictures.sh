@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Rebuilds data/pictures/*.GRF from the scenes that picturegen draws: builds picturegen and grfmake,
 # draws every scene into a temporary directory and converts each PNG with its title. The same sources
-# give the same bytes. BUILD_DIR chooses the build directory (default build-pictures/).
+# give the same bytes. Every GRF in data/pictures comes from a scene: the old ones are removed first, and
+# a picture that grfmake refuses stops the script. BUILD_DIR chooses the build directory (default
+# build-pictures/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-pictures}
