@@ -1,4 +1,4 @@
-// Pieces that many scenes share: clouds, birds, grass, waves, trees, block letters.
+// Pieces that many scenes share: clouds, birds, grass, waves, stars, crescents.
 #pragma once
 
 #include <vector>
@@ -29,5 +29,3 @@ Path curve_shape(const std::vector<std::vector<Pt>>& curves);
 Path crescent(double x, double y, double r, double dx, double dy, double r2);
 // A five-pointed star region.
 void star_shape(Canvas& canvas, double x, double y, double r, Rgb colour);
-// Block letters T, E, S, A, R, O as contours in a 5 x 7 box scaled by unit.
-std::vector<Path> letter(char c, double x, double y, double unit);

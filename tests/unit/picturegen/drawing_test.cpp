@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "draw.h"
+#include "letters.h"
 #include "scenery.h"
 
 namespace {

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "draw.h"
+#include "letters.h"
 #include "scenery.h"
 
 namespace {
