@@ -34,11 +34,13 @@ void put_u16(std::vector<uint8_t>& out, uint16_t value) {
     out.push_back(static_cast<uint8_t>(value >> 8));
 }
 void put_tag(std::vector<uint8_t>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(tag[i]));
 }
 
 std::vector<uint8_t> wav_header(uint32_t data_bytes) {
     std::vector<uint8_t> h;
+    h.reserve(header_bytes);
     put_tag(h, "RIFF");
     put_u32(h, 36 + data_bytes);
     put_tag(h, "WAVE");
