@@ -30,8 +30,10 @@ void bird(Canvas& canvas, double x, double y, double s) {
 }
 
 void flock(Canvas& canvas, Dice& dice, double x0, double y0, double x1, double y1, int count) {
-    for (int i = 0; i < count; ++i)
-        bird(canvas, dice.range(x0, x1), dice.range(y0, y1), dice.range(10, 18));
+    for (int i = 0; i < count; ++i) {
+        const double x = dice.range(x0, x1), y = dice.range(y0, y1), s = dice.range(10, 18);
+        bird(canvas, x, y, s);
+    }
 }
 
 void grass_tuft(Canvas& canvas, Dice& dice, double x, double y, double h) {

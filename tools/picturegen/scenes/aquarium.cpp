@@ -56,9 +56,11 @@ void draw_aquarium(Canvas& canvas) {
                        {{639, 270}, {639, 300}, {639, 320}, {639, 337}},
                        {{639, 337}, {400, 337}, {200, 337}, {0, 337}}}),
           kSand);
-    for (int i = 0; i < 30; ++i)
-        shape(canvas, ellipse(dice.range(10, 630), dice.range(292, 330), dice.range(5, 10), dice.range(4, 6)),
-              i % 3 ? kPebble : kPink, kDetail);
+    for (int i = 0; i < 30; ++i) {
+        const double x = dice.range(10, 630), y = dice.range(292, 330), rx = dice.range(5, 10),
+                     ry = dice.range(4, 6);
+        shape(canvas, ellipse(x, y, rx, ry), i % 3 ? kPebble : kPink, kDetail);
+    }
     for (int i = 0; i < 3; ++i) {
         const double x = 150 + i * 190, y = 300;
         shape(canvas, joined(arc(x, y, 16, 14, 180, 360), Path{{x + 6, y + 6}, {x - 6, y + 6}}), kWhite);
@@ -102,6 +104,8 @@ void draw_aquarium(Canvas& canvas) {
         const double x = 460 + (i % 3) * 14 + dice.range(-4, 4), y = 180 - i * 7.0;
         if (y > 8 && i % 2 == 0) shape(canvas, circle(x, y, dice.range(5, 8)), kBubble, kDetail);
     }
-    for (int i = 0; i < 12; ++i)
-        shape(canvas, circle(dice.range(20, 620), dice.range(20, 250), dice.range(5, 9)), kBubble, kDetail);
+    for (int i = 0; i < 12; ++i) {
+        const double x = dice.range(20, 620), y = dice.range(20, 250), r = dice.range(5, 9);
+        shape(canvas, circle(x, y, r), kBubble, kDetail);
+    }
 }

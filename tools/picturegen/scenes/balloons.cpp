@@ -49,6 +49,7 @@ void draw_balloons(Canvas& canvas) {
           kSky);
     flock(canvas, dice, 10, 8, 630, 210, 20);
     flock(canvas, dice, 8, 100, 80, 200, 4);
+    flock(canvas, dice, 280, 172, 580, 214, 4);
     for (int i = 0; i < 9; ++i)
         cloud(canvas, dice, 20 + i * 78 + dice.range(-8, 8), 30 + (i % 3) * 55, 58, kCloud);
     // Patchwork fields in rows that widen towards the front, trees and a village.

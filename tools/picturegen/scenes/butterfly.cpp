@@ -25,6 +25,7 @@ void draw_butterfly(Canvas& canvas) {
     Dice dice(83);
     shape(canvas, rect(0, 0, 639, 180), kSky);
     flock(canvas, dice, 10, 8, 630, 150, 14);
+    flock(canvas, dice, 8, 70, 80, 150, 3);
     for (int i = 0; i < 7; ++i)
         cloud(canvas, dice, 40 + i * 95, 26 + (i % 3) * 22, 66, kCloud);
     shape(canvas,
@@ -39,11 +40,14 @@ void draw_butterfly(Canvas& canvas) {
                        {{639, 250}, {639, 300}, {639, 320}, {639, 337}},
                        {{639, 337}, {400, 337}, {200, 337}, {0, 337}}}),
           kGrassLight);
-    for (int i = 0; i < 40; ++i)
-        grass_tuft(canvas, dice, 8 + i * 16 + dice.range(0, 6), 228 + (i % 5) * 22, dice.range(10, 18));
-    for (int i = 0; i < 9; ++i)
-        flower(canvas, 30 + i * 72 + dice.range(-10, 10), 230 + (i % 3) * 30 + dice.range(-8, 8), 11,
-               i % 2 ? kWhite : kRed);
+    for (int i = 0; i < 40; ++i) {
+        const double x = 8 + i * 16 + dice.range(0, 6), h = dice.range(10, 18);
+        grass_tuft(canvas, dice, x, 228 + (i % 5) * 22, h);
+    }
+    for (int i = 0; i < 9; ++i) {
+        const double x = 30 + i * 72 + dice.range(-10, 10), y = 230 + (i % 3) * 30 + dice.range(-8, 8);
+        flower(canvas, x, y, 11, i % 2 ? kWhite : kRed);
+    }
     for (int i = 0; i < 5; ++i) {
         const double x = 70 + i * 130 + dice.range(0, 30), y = 200 + dice.range(0, 20);
         line(canvas, x, y, x, 337, 3);

@@ -67,8 +67,10 @@ void draw_desert(Canvas& canvas) {
         cloud(canvas, dice, 220 + i * 95, 30 + (i % 2) * 40, 60, kCloud);
     for (auto [x, y] : {std::pair{250.0, 98.0}, {370.0, 112.0}, {600.0, 104.0}})
         cloud(canvas, dice, x, y, 48, kCloud);
-    for (int i = 0; i < 4; ++i)
-        bird(canvas, 190 + i * 110 + dice.range(0, 30), 120 + dice.range(-15, 15), 18);
+    for (int i = 0; i < 4; ++i) {
+        const double x = 190 + i * 110 + dice.range(0, 30), y = 120 + dice.range(-15, 15);
+        bird(canvas, x, y, 18);
+    }
     // Far hills, then mesas with shaded faces and strata lines.
     shape(canvas,
           curve_shape({{{0, 190}, {80, 150}, {200, 170}, {330, 150}},
@@ -105,8 +107,10 @@ void draw_desert(Canvas& canvas) {
     blob(canvas, {{232, 282, 12}}, kCactus);
     blob(canvas, {{268, 280, 12}}, kCactus);
     blob(canvas, {{232, 266, 6}, {268, 264, 6}}, kFlower);
-    for (int i = 0; i < 7; ++i)
-        shape(canvas, ellipse(20 + i * 95 + dice.range(0, 20), 325 + dice.range(-6, 4), 16, 8), kRock);
+    for (int i = 0; i < 7; ++i) {
+        const double x = 20 + i * 95 + dice.range(0, 20), y = 325 + dice.range(-6, 4);
+        shape(canvas, ellipse(x, y, 16, 8), kRock);
+    }
     shape(canvas,
           curve_shape({{{450, 300}, {470, 285}, {500, 285}, {520, 298}},
                        {{520, 298}, {545, 306}, {560, 300}, {575, 292}},
@@ -117,8 +121,10 @@ void draw_desert(Canvas& canvas) {
     line(canvas, 500, 306, 506, 318);
     // A tumbleweed rolling by.
     shape(canvas, circle(470, 236, 20), kDune);
-    for (int k = 0; k < 5; ++k)
-        line(canvas, arc(470 + dice.range(-5, 5), 236 + dice.range(-5, 5), 12, 9, k * 70.0, k * 70.0 + 160));
+    for (int k = 0; k < 5; ++k) {
+        const double x = 470 + dice.range(-5, 5), y = 236 + dice.range(-5, 5);
+        line(canvas, arc(x, y, 12, 9, k * 70.0, k * 70.0 + 160));
+    }
     shape(canvas, ellipse(340, 298, 22, 15), kBone);
     shape(canvas, {{318, 292}, {296, 280}, {322, 286}}, kBone, kDetail);
     shape(canvas, {{362, 292}, {384, 280}, {358, 286}}, kBone, kDetail);

@@ -71,10 +71,14 @@ void draw_forest(Canvas& canvas) {
         line(canvas, arc(x, y, 5, 4, 200, 340));
     }
     // Leaves in the air and on the ground.
-    for (int i = 0; i < 30; ++i)
-        leaf(canvas, dice.range(15, 625), dice.range(150, 330), dice.range(0, 180), kLeaves[i % 4]);
-    for (int i = 0; i < 24; ++i)
-        grass_tuft(canvas, dice, 10 + i * 27 + dice.range(0, 6), 336, dice.range(10, 20));
+    for (int i = 0; i < 30; ++i) {
+        const double x = dice.range(15, 625), y = dice.range(150, 330), angle = dice.range(0, 180);
+        leaf(canvas, x, y, angle, kLeaves[i % 4]);
+    }
+    for (int i = 0; i < 24; ++i) {
+        const double x = 10 + i * 27 + dice.range(0, 6), h = dice.range(10, 20);
+        grass_tuft(canvas, dice, x, 336, h);
+    }
     for (int i = 0; i < 6; ++i)
         blob(canvas,
              {{20 + i * 115 + dice.range(0, 30), 230 + dice.range(0, 20), 11}, {34 + i * 115.0, 232, 9}},

@@ -7,7 +7,7 @@ namespace {
 constexpr Rgb kWall = ega(2, 3, 2), kTile = ega(3, 3, 2), kCloth = ega(3, 0, 0), kClothLight = ega(3, 3, 3);
 constexpr Rgb kTable = ega(2, 1, 0), kBowl = ega(1, 1, 3), kBowlRim = ega(0, 2, 3), kApple = ega(3, 1, 0);
 constexpr Rgb kGreen = ega(1, 3, 0), kGrape = ega(2, 0, 2), kBanana = ega(3, 3, 0), kLeaf = ega(0, 2, 0);
-constexpr Rgb kJug = ega(3, 2, 1), kStem = ega(1, 1, 0);
+constexpr Rgb kJug = ega(3, 2, 1);
 
 void apple(Canvas& canvas, double x, double y, double r, Rgb colour) {
     // Round shoulders with a dimple at the stalk, narrowing a little to the base.

@@ -24,8 +24,10 @@ void draw_lake(Canvas& canvas) {
     blob(canvas, {{560, 52, 26}}, kSun);
     for (int i = 0; i < 7; ++i)
         cloud(canvas, dice, 40 + i * 92 + dice.range(-15, 15), 26 + (i % 3) * 18, 70, kCloud);
-    for (int i = 0; i < 6; ++i)
-        bird(canvas, 150 + i * 70 + dice.range(-10, 10), 80 + dice.range(-12, 12), 16);
+    for (int i = 0; i < 6; ++i) {
+        const double x = 150 + i * 70 + dice.range(-10, 10), y = 80 + dice.range(-12, 12);
+        bird(canvas, x, y, 16);
+    }
     // Far range, then the near range in front of it, each with snow on its peaks.
     const Path far{{0, 170},   {70, 110}, {120, 135}, {210, 70},  {290, 130}, {350, 95},
                    {430, 150}, {520, 85}, {600, 125}, {639, 110}, {639, 190}, {0, 190}};
@@ -37,8 +39,10 @@ void draw_lake(Canvas& canvas) {
     shape(canvas, near, kNear);
     shape(canvas, {{140, 138}, {160, 120}, {180, 138}, {168, 134}, {160, 142}, {150, 134}}, kSnow);
     shape(canvas, {{310, 148}, {330, 130}, {350, 148}, {338, 144}, {330, 152}, {320, 144}}, kSnow);
-    for (double x = 60; x < 600; x += 48)
-        line(canvas, x, 165 + dice.range(0, 12), x + 14, 178 + dice.range(0, 8));
+    for (double x = 60; x < 600; x += 48) {
+        const double y0 = 165 + dice.range(0, 12), y1 = 178 + dice.range(0, 8);
+        line(canvas, x, y0, x + 14, y1);
+    }
     // The lake with ripples and the mirrored peaks.
     shape(canvas, rect(0, 200, 639, 290), kLake);
     shape(canvas, {{120, 202}, {160, 250}, {200, 202}}, kDeep);
@@ -67,11 +71,14 @@ void draw_lake(Canvas& canvas) {
           kShore);
     for (int i = 0; i < 9; ++i) {
         const double x = 30 + i * 70 + dice.range(-10, 10), y = 312 + dice.range(-8, 10);
-        shape(canvas, ellipse(x, y, dice.range(14, 24), dice.range(8, 12)), kStone);
+        const double rx = dice.range(14, 24), ry = dice.range(8, 12);
+        shape(canvas, ellipse(x, y, rx, ry), kStone);
         line(canvas, arc(x - 3, y - 2, 6, 3, 200, 300));
     }
-    for (int i = 0; i < 22; ++i)
-        grass_tuft(canvas, dice, 15 + i * 29 + dice.range(0, 8), 335, dice.range(12, 24));
+    for (int i = 0; i < 22; ++i) {
+        const double x = 15 + i * 29 + dice.range(0, 8), h = dice.range(12, 24);
+        grass_tuft(canvas, dice, x, 335, h);
+    }
     for (int i = 0; i < 5; ++i) {
         const double x = 250 + i * 12;
         line(canvas, bezier({x, 300}, {x, 280}, {x + 4, 270}, {x + 6, 262}));

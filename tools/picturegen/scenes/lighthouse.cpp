@@ -29,8 +29,10 @@ void draw_lighthouse(Canvas& canvas) {
     Dice dice(23);
     for (int band = 0; band < 4; ++band)
         shape(canvas, rect(0, band * 50, 639, band * 50 + 50), band % 2 ? kSky : kSkyLight);
-    for (int i = 0; i < 16; ++i)
-        star_shape(canvas, dice.range(10, 630), dice.range(8, 46), dice.range(7, 9), kBeam);
+    for (int i = 0; i < 16; ++i) {
+        const double x = dice.range(10, 630), y = dice.range(8, 46), r = dice.range(7, 9);
+        star_shape(canvas, x, y, r, kBeam);
+    }
     flock(canvas, dice, 20, 100, 620, 180, 14);
     flock(canvas, dice, 350, 110, 500, 145, 3);
     for (int i = 0; i < 7; ++i)

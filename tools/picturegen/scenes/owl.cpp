@@ -89,8 +89,10 @@ void draw_owl(Canvas& canvas) {
         if ((x - 500) * (x - 500) + (y - 90) * (y - 90) > 80 * 80)
             star_shape(canvas, x, y, dice.range(8, 11), kStar);
     }
-    for (int i = 0; i < 10; ++i)
-        star_shape(canvas, 20 + i * 44 + dice.range(0, 16), dice.range(10, 32), 9, kStar);
+    for (int i = 0; i < 10; ++i) {
+        const double x = 20 + i * 44 + dice.range(0, 16), y = dice.range(10, 32);
+        star_shape(canvas, x, y, 9, kStar);
+    }
     star_shape(canvas, 170, 56, 10, kStar);
     bat(canvas, 390, 92);
     bat(canvas, 120, 60);

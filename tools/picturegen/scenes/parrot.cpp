@@ -47,15 +47,19 @@ void draw_parrot(Canvas& canvas) {
         }
     }
     // Big leaves round the edges, flowers among them.
-    for (int i = 0; i < 10; ++i)
-        big_leaf(canvas, dice.range(0, 60), 20 + i * 34, dice.range(90, 140), dice.range(-40, 40),
-                 i % 2 ? kLeaf : kLeafLight);
-    for (int i = 0; i < 10; ++i)
-        big_leaf(canvas, 639 - dice.range(0, 40), 20 + i * 34, dice.range(90, 130), 180 + dice.range(-40, 40),
-                 i % 2 ? kLeafLight : kLeaf);
-    for (int i = 0; i < 6; ++i)
-        big_leaf(canvas, 100 + i * 90, 337, dice.range(70, 100), -90 + dice.range(-35, 35),
-                 i % 2 ? kLeaf : kLeafLight);
+    for (int i = 0; i < 10; ++i) {
+        const double x = dice.range(0, 60), len = dice.range(90, 140), angle = dice.range(-40, 40);
+        big_leaf(canvas, x, 20 + i * 34, len, angle, i % 2 ? kLeaf : kLeafLight);
+    }
+    for (int i = 0; i < 10; ++i) {
+        const double x = 639 - dice.range(0, 40), len = dice.range(90, 130),
+                     angle = 180 + dice.range(-40, 40);
+        big_leaf(canvas, x, 20 + i * 34, len, angle, i % 2 ? kLeafLight : kLeaf);
+    }
+    for (int i = 0; i < 6; ++i) {
+        const double len = dice.range(70, 100), angle = -90 + dice.range(-35, 35);
+        big_leaf(canvas, 100 + i * 90, 337, len, angle, i % 2 ? kLeaf : kLeafLight);
+    }
     for (int i = 0; i < 7; ++i) {
         const double x = 60 + i * 85 + dice.range(-15, 15), y = 60 + (i % 3) * 100 + dice.range(-10, 10);
         std::vector<Disc> petals;

@@ -36,6 +36,7 @@ void draw_sailboat(Canvas& canvas) {
     shape(canvas, rect(0, 0, 639, 70), kSkyHigh);
     shape(canvas, rect(0, 70, 639, 180), kSky);
     flock(canvas, dice, 10, 8, 630, 170, 16);
+    flock(canvas, dice, 130, 4, 480, 34, 5);
     blob(canvas, {{540, 70, 40}}, kSun);
     for (int i = 0; i < 8; ++i)
         cloud(canvas, dice, 30 + i * 85 + dice.range(-10, 10), 30 + (i % 3) * 40, 64, kCloud);

@@ -51,9 +51,10 @@ void draw_skyline(Canvas& canvas) {
     shape(canvas, rect(0, 160, 639, 252), kHorizon);
     shape(canvas, crescent(90, 50, 30, 14, -8, 26), kMoon);
     // Stars on a loose grid, so that none runs into another.
-    for (int i = 0; i < 24; ++i)
-        star_shape(canvas, 160 + (i % 12) * 40 + dice.range(-8, 8), 18 + (i / 12) * 34 + dice.range(-6, 6),
-                   dice.range(7, 10), kMoon);
+    for (int i = 0; i < 24; ++i) {
+        const double x = 160 + (i % 12) * 40 + dice.range(-8, 8), y = 18 + (i / 12) * 34 + dice.range(-6, 6);
+        star_shape(canvas, x, y, dice.range(7, 10), kMoon);
+    }
     for (int i = 0; i < 4; ++i)
         cloud(canvas, dice, 60 + i * 170, 110 + (i % 2) * 30, 90, kDusk);
     flock(canvas, dice, 20, 160, 620, 200, 10);

@@ -57,8 +57,10 @@ void draw_train(Canvas& canvas) {
     }
     // Meadow and river under the viaduct.
     shape(canvas, rect(0, 232, 639, 292), kHillLight);
-    for (int i = 0; i < 30; ++i)
-        grass_tuft(canvas, dice, 8 + i * 21 + dice.range(0, 6), 290, dice.range(10, 18));
+    for (int i = 0; i < 30; ++i) {
+        const double x = 8 + i * 21 + dice.range(0, 6), h = dice.range(10, 18);
+        grass_tuft(canvas, dice, x, 290, h);
+    }
     shape(canvas, rect(0, 290, 639, 337), kWater);
     for (int i = 0; i < 14; ++i)
         line(canvas, arc(20 + i * 46 + dice.range(0, 10), 306 + (i % 3) * 9, 10, 3, 200, 340));

@@ -18,8 +18,10 @@ void draw_windmill(Canvas& canvas) {
     flock(canvas, dice, 200, 40, 290, 190, 6);
     for (int i = 0; i < 9; ++i)
         cloud(canvas, dice, 20 + i * 75 + dice.range(-8, 8), 22 + (i % 3) * 34, 58, i % 2 ? kCloud : kWhite);
-    for (int i = 0; i < 6; ++i)
-        bird(canvas, 40 + i * 90 + dice.range(0, 30), 150 + dice.range(-20, 10), 16);
+    for (int i = 0; i < 6; ++i) {
+        const double x = 40 + i * 90 + dice.range(0, 30), y = 150 + dice.range(-20, 10);
+        bird(canvas, x, y, 16);
+    }
     // Poplars and a far church along the horizon.
     for (double x = 190; x < 640; x += 26) {
         if (x > 330 && x < 470) continue;
