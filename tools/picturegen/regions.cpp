@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -12,7 +13,7 @@ constexpr int kH = Canvas::kHeight;
 constexpr int kTinyRegion = 24;  // fewer pixels than this cannot be seen once halved
 
 // 4-connected labels of the cells where open[i] is true; -1 elsewhere. Returns the label count.
-int label(const std::vector<bool>& open, int w, int h, std::vector<int>& labels) {
+int label(const std::vector<uint8_t>& open, int w, int h, std::vector<int>& labels) {
     labels.assign(open.size(), -1);
     int next = 0;
     std::vector<int> stack;
@@ -35,8 +36,8 @@ int label(const std::vector<bool>& open, int w, int h, std::vector<int>& labels)
     return next;
 }
 
-std::vector<bool> paper_of(const Canvas& canvas) {
-    std::vector<bool> open(canvas.pixels.size());
+std::vector<uint8_t> paper_of(const Canvas& canvas) {
+    std::vector<uint8_t> open(canvas.pixels.size());
     for (size_t i = 0; i < open.size(); ++i)
         open[i] = !(canvas.pixels[i] == kInk);
     return open;
@@ -61,19 +62,17 @@ void frame_and_snap(Canvas& canvas) {
 void flatten(Canvas& canvas) {
     std::vector<int> labels;
     const int count = label(paper_of(canvas), kW, kH, labels);
-    std::vector<std::map<uint32_t, int>> votes(count);
+    // Snapped colours are one of 64, indexed by their channel levels, red first.
+    auto index = [](Rgb c) { return c.r / 85 * 16 + c.g / 85 * 4 + c.b / 85; };
+    std::vector<std::array<int, 64>> votes(count);
     std::vector<int> size(count);
-    auto key = [](Rgb c) { return static_cast<uint32_t>(c.r << 16 | c.g << 8 | c.b); };
     for (size_t i = 0; i < labels.size(); ++i)
-        if (labels[i] >= 0) ++votes[labels[i]][key(canvas.pixels[i])], ++size[labels[i]];
+        if (labels[i] >= 0) ++votes[labels[i]][index(canvas.pixels[i])], ++size[labels[i]];
     std::vector<Rgb> chosen(count);
     for (int r = 0; r < count; ++r) {
-        auto best = std::max_element(votes[r].begin(), votes[r].end(),
-                                     [](const auto& a, const auto& b) { return a.second < b.second; });
-        const uint32_t k = best->first;
-        chosen[r] = size[r] < kTinyRegion ? kInk
-                                          : Rgb{static_cast<uint8_t>(k >> 16), static_cast<uint8_t>(k >> 8),
-                                                static_cast<uint8_t>(k)};
+        const int best =
+            static_cast<int>(std::max_element(votes[r].begin(), votes[r].end()) - votes[r].begin());
+        chosen[r] = size[r] < kTinyRegion ? kInk : ega(best / 16, best / 4 % 4, best % 4);
     }
     for (size_t i = 0; i < labels.size(); ++i)
         if (labels[i] >= 0) canvas.pixels[i] = chosen[labels[i]];
@@ -90,7 +89,7 @@ int settle_halving(Canvas& canvas, int sx, int sy) {
     auto source = [&](int x, int y, int dx, int dy) {
         return static_cast<size_t>((y * sy + dy) * kW + x * sx + dx);
     };
-    std::vector<bool> open(static_cast<size_t>(w * h));
+    std::vector<uint8_t> open(static_cast<size_t>(w * h));
     std::vector<int> owner(open.size(), -1);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
