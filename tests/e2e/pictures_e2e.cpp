@@ -1,5 +1,6 @@
 // The bundled pictures, drawn by the game itself under each colour scheme: every one must come out
-// as a complete, filled picture, and a bundled file copied under another name must be refused.
+// as a complete, filled picture in which no two tiles look alike; a bundled file copied under another
+// name must be refused after drawing, and a picture gone by the time it is drawn must be reported.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -42,19 +44,19 @@ RunResult draw_alone(const std::string& file_name, const std::string& contents, 
     options.files[file_name] = contents;
     bool shot = false;
     int answers = 0;
-    return run_tessaro_interactive(options,
-                                   [&](const std::vector<TraceRecord>& trace) -> std::optional<std::string> {
-                                       if (shot || ++answers > 40) return std::nullopt;
-                                       for (auto it = trace.rbegin(); it != trace.rend(); ++it) {
-                                           if (it->ev != "status") continue;
-                                           if (it->str("text").rfind("PRESS ANY KEY TO START", 0) == 0) {
-                                               shot = true;
-                                               return "shot picture.png";
-                                           }
-                                           break;
-                                       }
-                                       return "key Enter";
-                                   });
+    const PollAnswer answer = [&](const std::vector<TraceRecord>& trace) -> std::optional<std::string> {
+        if (shot || ++answers > 40) return std::nullopt;
+        for (auto it = trace.rbegin(); it != trace.rend(); ++it) {
+            if (it->ev != "status") continue;
+            if (it->str("text").rfind("PRESS ANY KEY TO START", 0) == 0) {
+                shot = true;
+                return "shot picture.png";
+            }
+            break;
+        }
+        return "key Enter";
+    };
+    return run_tessaro_interactive(options, answer);
 }
 
 // The eight-row fill patterns that lie between empty and solid.
