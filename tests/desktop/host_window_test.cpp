@@ -23,6 +23,13 @@
 
 namespace fs = std::filesystem;
 
+// SDL unloads the system's GL and D-Bus libraries when it quits; their one-time allocations are
+// then left without a module that LeakSanitizer, or a suppression, could name. Leaks of the
+// host's own pieces are checked in desktop_host_tests.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
 namespace {
 
 constexpr int screen_w = 640, screen_h = 350;  // the VGA two-page mode the game uses
@@ -44,6 +51,7 @@ class HostWindowTest : public ::testing::Test {
         ASSERT_TRUE(x_.start(&error)) << error;
         setenv("DISPLAY", x_.display().c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);  // no desktop session to talk to
         work_ = fs::temp_directory_path() / ("tessaro-host-window-" + std::to_string(getpid()));
         fs::remove_all(work_);
         fs::create_directories(work_);

@@ -160,8 +160,10 @@ class WindowTest : public ::testing::Test {
     void start_window(const std::vector<std::string>& options) {
         std::vector<std::string> argv = {TESSARO_BINARY, "--dir", pictures, "--scale", "1"};
         argv.insert(argv.end(), options.begin(), options.end());
-        ASSERT_TRUE(game_.start(argv, {x_.display_env(), "SDL_AUDIODRIVER=dummy"}, work_.string(),
-                                (work_ / "stdout.txt").string()));
+        // No desktop session under the test's own X server: no D-Bus and no sound device.
+        ASSERT_TRUE(game_.start(
+            argv, {x_.display_env(), "SDL_AUDIODRIVER=dummy", "DBUS_SESSION_BUS_ADDRESS=disabled:"},
+            work_.string(), (work_ / "stdout.txt").string()));
         std::string out;
         ASSERT_EQ(x_.run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Tessaro$"}, &out), 0)
             << "no window appeared";
