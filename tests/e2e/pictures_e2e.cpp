@@ -181,6 +181,8 @@ TEST_P(BundledPicture, DrawsFilledUnderEveryScheme) {
         if (mode.color_scheme == 0) {
             // The paper is bright white: a region left unfilled would show as much of it.
             EXPECT_LE(census.share({255, 255, 255}), 0.30);
+        }
+        if (mode.x_scale == 1 && mode.y_scale == 1) {
             // Detail everywhere: at the finest level no two tiles may be mistaken for each other.
             std::ostringstream alike;
             for (int a = 0; a < 81; ++a)
