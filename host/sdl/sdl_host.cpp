@@ -96,7 +96,7 @@ SdlHost::~SdlHost() {
     texture_.reset();
     renderer_.reset();
     window_.reset();
-    // The host is SDL's only user: everything SDL started goes, its D-Bus connection included.
+    // The host is SDL's only user: everything SDL started goes with it.
     if (video_started_) SDL_Quit();
 }
 
