@@ -26,24 +26,32 @@ std::vector<int16_t> read_samples(const std::string& path) {
     return samples;
 }
 
-TEST(SpeakerAudioTest, DiskDriverReceivesTheScheduledTone) {
+TEST(SpeakerAudioTest, DiskDriverReceivesTheTonesAtTheirEmulatedSpacing) {
     const std::string path =
         (std::filesystem::temp_directory_path() / ("tessaro-audio-" + std::to_string(getpid()) + ".raw"))
             .string();
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
-    constexpr uint16_t divisor = 2712;  // the kit's divisor for 440 Hz
-    constexpr int64_t tone_us = 300'000;
+    // A tune as the game plays it: 440 Hz, a rest, 880 Hz going straight over into 660 Hz.
+    struct Step {
+        int64_t t_us;
+        bool on;
+        uint16_t divisor;  // the kit's divisor of the tone
+    };
+    const Step steps[] = {{0, false, 2712},      {20'000, true, 2712},  {170'000, false, 2712},
+                          {230'000, true, 1356}, {330'000, true, 1808}, {420'000, false, 1808}};
     {
         SpeakerAudio audio;
         ASSERT_TRUE(audio.open()) << audio.error();
-        // Changes arrive as the game makes them, at their emulated time; the disk driver takes
-        // samples at the pace of a real device.
-        audio.changed(0, false, divisor);
-        SDL_Delay(20);
-        audio.changed(20'000, true, divisor);
-        SDL_Delay(static_cast<Uint32>(tone_us / 1000));
-        audio.changed(20'000 + tone_us, false, divisor);
+        // Each change arrives at its emulated time, as the clock follows the wall clock; the disk
+        // driver takes samples at the pace of a real device.
+        const Uint64 start = SDL_GetTicks64();
+        for (const Step& step : steps) {
+            const Uint64 due = start + static_cast<Uint64>(step.t_us / 1000);
+            const Uint64 now = SDL_GetTicks64();
+            if (due > now) SDL_Delay(static_cast<Uint32>(due - now));
+            audio.changed(step.t_us, step.on, step.divisor);
+        }
         SDL_Delay(static_cast<Uint32>(SpeakerAudio::latency_us / 1000 + 300));
     }
     const std::vector<int16_t> s = read_samples(path);
@@ -54,22 +62,34 @@ TEST(SpeakerAudioTest, DiskDriverReceivesTheScheduledTone) {
     size_t first = 0;
     while (first < s.size() && s[first] == 0)
         ++first;
-    size_t last = s.size();
-    while (last > first && s[last - 1] == 0)
-        --last;
     ASSERT_LT(first, s.size()) << "no tone in " << s.size() << " samples";
-    // The tone starts no earlier than the latency and lasts as its emulated times say, to the
-    // sample.
     EXPECT_GE(first, static_cast<size_t>(SpeakerAudio::latency_us * 44100 / 1'000'000));
-    const double expected_samples = tone_us * 44100 / 1e6;
-    EXPECT_NEAR(static_cast<double>(last - first), expected_samples, 2.0);
-    int changes = 0;
-    for (size_t i = first + 1; i < last; ++i) {
-        ASSERT_NE(s[i], 0) << "gap in the tone at sample " << i;
-        if ((s[i] > 0) != (s[i - 1] > 0)) ++changes;
+    // Sample of an emulated time, counted from the first tone's start.
+    auto at = [&](int64_t t_us) { return first + static_cast<size_t>((t_us - 20'000) * 44100 / 1'000'000); };
+    ASSERT_GT(s.size(), at(420'000) + 100);
+    struct Segment {
+        int64_t from_us, to_us;
+        uint16_t divisor;  // 0: silence
+    };
+    const Segment segments[] = {{20'000, 170'000, 2712},
+                                {170'000, 230'000, 0},
+                                {230'000, 330'000, 1356},
+                                {330'000, 420'000, 1808},
+                                {420'000, 470'000, 0}};
+    for (const Segment& seg : segments) {
+        SCOPED_TRACE(testing::Message() << seg.from_us / 1000 << ".." << seg.to_us / 1000 << " ms");
+        const size_t begin = at(seg.from_us), end = at(seg.to_us);
+        // Every change lands on its sample, give or take one for rounding.
+        for (size_t i = begin + 1; i + 1 < end; ++i)
+            ASSERT_EQ(s[i] != 0, seg.divisor != 0) << "sample " << i;
+        if (seg.divisor == 0) continue;
+        int changes = 0;
+        for (size_t i = begin + 1; i < end; ++i)
+            changes += (s[i] > 0) != (s[i - 1] > 0);
+        const double seconds = static_cast<double>(end - begin) / 44100.0;
+        EXPECT_NEAR(changes / 2.0 / seconds, static_cast<double>(timer_clock_hz) / seg.divisor,
+                    1.0 / seconds + 2.0);
     }
-    const double hz = changes / 2.0 / (static_cast<double>(last - first) / 44100.0);
-    EXPECT_NEAR(hz, static_cast<double>(timer_clock_hz) / divisor, 5.0);
 }
 
 }  // namespace
