@@ -237,17 +237,49 @@ TEST_F(HostWindowTest, KeysArriveInTheBiosBufferAsThePcDeliveredThem) {
         uint8_t character, scan;
     };
     const Case cases[] = {
-        {"a", 'a', 0x1E},     {"shift+a", 'A', 0x1E}, {"7", '7', 0x08},       {"space", ' ', 0x39},
-        {"Return", 13, 0x1C}, {"Escape", 27, 0x01},   {"BackSpace", 8, 0x0E}, {"Tab", 9, 0x0F},
-        {"Down", 0, 0x50},    {"Up", 0, 0x48},        {"Left", 0, 0x4B},      {"Right", 0, 0x4D},
-        {"Home", 0, 0x47},    {"End", 0, 0x4F},       {"Prior", 0, 0x49},     {"Next", 0, 0x51},
-        {"Insert", 0, 0x52},  {"Delete", 0, 0x53},    {"F1", 0, 0x3B},        {"F10", 0, 0x44},
-        {"KP_End", 0, 0x4F},  {"KP_Enter", 13, 0x1C}, {"ctrl+c", 3, 0x2E},    {"shift+F1", 0, 0x54},
-        {"alt+x", 0, 0x2D},   {"slash", '/', 0x35},
+        {"a", 'a', 0x1E},
+        {"shift+a", 'A', 0x1E},
+        {"7", '7', 0x08},
+        {"space", ' ', 0x39},
+        {"Return", 13, 0x1C},
+        {"Escape", 27, 0x01},
+        {"BackSpace", 8, 0x0E},
+        {"Tab", 9, 0x0F},
+        {"Down", 0, 0x50},
+        {"Up", 0, 0x48},
+        {"Left", 0, 0x4B},
+        {"Right", 0, 0x4D},
+        {"Home", 0, 0x47},
+        {"End", 0, 0x4F},
+        {"Prior", 0, 0x49},
+        {"Next", 0, 0x51},
+        {"Insert", 0, 0x52},
+        {"Delete", 0, 0x53},
+        {"F1", 0, 0x3B},
+        {"F10", 0, 0x44},
+        {"KP_End", 0, 0x4F},
+        {"KP_Enter", 13, 0x1C},
+        {"ctrl+c", 3, 0x2E},
+        {"shift+F1", 0, 0x54},
+        {"alt+x", 0, 0x2D},
+        {"slash", '/', 0x35},
+        // Num Lock on: the keypad types; off again: it is the navigation keys. Keypad keys go by
+        // key code (80 is keypad 8), since xdotool would switch Num Lock to reach a keypad keysym.
+        {"Num_Lock", 0, 0},
+        {"80", '8', 0x48},
+        {"91", '.', 0x53},
+        {"87", '1', 0x4F},
+        {"Num_Lock", 0, 0},
+        {"80", 0, 0x48},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x_key);
         x_.run({"xdotool", "key", c.x_key});
+        if (c.scan == 0) {  // a lock key: nothing reaches the buffer
+            settle();
+            EXPECT_EQ(bios_key_waiting(), 0);
+            continue;
+        }
         ASSERT_TRUE(poll_until([] {
             dos_key_waiting();
             return bios_key_waiting() != 0;
