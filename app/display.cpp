@@ -138,25 +138,6 @@ int16_t clipped(int value, int limit) {
     return static_cast<int16_t>(value > limit ? limit : value);
 }
 
-void measure_screen() {
-    ScreenMetrics& m = screen_metrics;
-    m.color_count = static_cast<int16_t>(getmaxcolor() + 1);
-    m.max_x = clipped(getmaxx(), 639);
-    m.max_y = clipped(getmaxy(), 349);
-    m.center_x = static_cast<int16_t>(m.max_x / 2);
-    m.center_y = static_cast<int16_t>(m.max_y / 2);
-    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-    settextjustify(CENTER_TEXT, TOP_TEXT);
-    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    setfillstyle(EMPTY_FILL, 0);
-    m.text_h = static_cast<int16_t>(textheight("H"));
-    m.char_w = static_cast<int16_t>(textwidth("W"));
-    m.bg_color = 0;
-    setbkcolor(0);
-    m.fg_color = static_cast<int16_t>(m.color_count - 1);
-    setcolor(m.fg_color);
-}
-
 void trace_display() {
     const DisplayProfile& p = display_profile;
     const ScreenMetrics& m = screen_metrics;
@@ -175,6 +156,25 @@ void trace_display() {
 }
 
 }  // namespace
+
+void measure_screen() {
+    ScreenMetrics& m = screen_metrics;
+    m.color_count = static_cast<int16_t>(getmaxcolor() + 1);
+    m.max_x = clipped(getmaxx(), 639);
+    m.max_y = clipped(getmaxy(), 349);
+    m.center_x = static_cast<int16_t>(m.max_x / 2);
+    m.center_y = static_cast<int16_t>(m.max_y / 2);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    settextjustify(CENTER_TEXT, TOP_TEXT);
+    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+    setfillstyle(EMPTY_FILL, 0);
+    m.text_h = static_cast<int16_t>(textheight("H"));
+    m.char_w = static_cast<int16_t>(textwidth("W"));
+    m.bg_color = 0;
+    setbkcolor(0);
+    m.fg_color = static_cast<int16_t>(m.color_count - 1);
+    setcolor(m.fg_color);
+}
 
 void init_display(int argc, char** argv) {
     randomize();

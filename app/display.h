@@ -9,8 +9,8 @@ struct DisplayProfile {
     int16_t pcx_display_type;  // -99: PCX pictures not available on this display
     int16_t x_scale;           // picture-space x = x_scale * screen x
     int16_t y_scale;
-    uint8_t color_scheme;      // 0 sixteen colours, 1 monochrome patterns, 2 four colours
-    uint8_t page_flip;         // 1: page 1 holds the solved picture for the peek
+    uint8_t color_scheme;  // 0 sixteen colours, 1 monochrome patterns, 2 four colours
+    uint8_t page_flip;     // 1: page 1 holds the solved picture for the peek
 };
 
 struct ScreenMetrics {
@@ -30,3 +30,6 @@ extern ScreenMetrics screen_metrics;
 
 // Reads the option letter, starts graphics and measures the screen. Ends the program on failure.
 void init_display(int argc, char** argv);
+
+// Once graphics has started: screen_metrics from the library and the standing drawing state.
+void measure_screen();

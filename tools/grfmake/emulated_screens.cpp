@@ -35,26 +35,13 @@ void start_screen(const CheckScreen& screen) {
     int driver = screen.driver;
     int mode = screen.mode;
     initgraph(&driver, &mode, "");
-    screen_metrics = ScreenMetrics{};
-    screen_metrics.color_count = static_cast<int16_t>(getmaxcolor() + 1);
-    screen_metrics.max_x = static_cast<int16_t>(std::min(getmaxx(), 639));
-    screen_metrics.max_y = static_cast<int16_t>(std::min(getmaxy(), 349));
-    screen_metrics.center_x = static_cast<int16_t>(screen_metrics.max_x / 2);
-    screen_metrics.center_y = static_cast<int16_t>(screen_metrics.max_y / 2);
-    screen_metrics.text_h = static_cast<int16_t>(textheight("H"));
-    screen_metrics.char_w = static_cast<int16_t>(textwidth("W"));
-    screen_metrics.fg_color = static_cast<int16_t>(screen_metrics.color_count - 1);
-    screen_metrics.bg_color = 0;
+    measure_screen();
     display_profile = DisplayProfile{};
     display_profile.graph_driver = static_cast<int16_t>(screen.driver);
     display_profile.graph_mode = static_cast<int16_t>(screen.mode);
     display_profile.x_scale = static_cast<int16_t>(screen.x_scale);
     display_profile.y_scale = static_cast<int16_t>(screen.y_scale);
     display_profile.color_scheme = screen.color_scheme;
-    settextjustify(CENTER_TEXT, TOP_TEXT);
-    setfillstyle(EMPTY_FILL, 0);
-    setbkcolor(0);
-    setcolor(screen_metrics.fg_color);
 }
 
 PictureColor shown(int index) {

@@ -54,25 +54,13 @@ void BoardTest::start_screen(uint8_t page_flip) {
     int mode = VGAMED;
     initgraph(&driver, &mode, "");
     ASSERT_EQ(graphresult(), grOk);
-    screen_metrics = ScreenMetrics{};
-    screen_metrics.max_x = static_cast<int16_t>(getmaxx());
-    screen_metrics.max_y = static_cast<int16_t>(getmaxy());
-    screen_metrics.center_x = static_cast<int16_t>(getmaxx() / 2);
-    screen_metrics.center_y = static_cast<int16_t>(getmaxy() / 2);
-    screen_metrics.text_h = 8;
-    screen_metrics.char_w = 8;
-    screen_metrics.color_count = static_cast<int16_t>(getmaxcolor() + 1);
-    screen_metrics.fg_color = 15;
-    screen_metrics.bg_color = 0;
+    measure_screen();
     display_profile = DisplayProfile{};
     display_profile.graph_driver = VGA;
     display_profile.graph_mode = VGAMED;
     display_profile.x_scale = 1;
     display_profile.y_scale = 1;
     display_profile.page_flip = page_flip;
-    setcolor(screen_metrics.fg_color);
-    setfillstyle(EMPTY_FILL, screen_metrics.fg_color);
-    settextjustify(CENTER_TEXT, TOP_TEXT);
 }
 
 void BoardTest::paint_picture() {

@@ -51,26 +51,13 @@ void GrfTest::start_screen(const GrfProfile& profile) {
     int mode = profile.mode;
     initgraph(&driver, &mode, "");
     ASSERT_EQ(graphresult(), grOk) << profile.name;
-    screen_metrics = ScreenMetrics{};
-    screen_metrics.color_count = static_cast<int16_t>(getmaxcolor() + 1);
-    screen_metrics.max_x = static_cast<int16_t>(std::min(getmaxx(), 639));
-    screen_metrics.max_y = static_cast<int16_t>(std::min(getmaxy(), 349));
-    screen_metrics.center_x = static_cast<int16_t>(screen_metrics.max_x / 2);
-    screen_metrics.center_y = static_cast<int16_t>(screen_metrics.max_y / 2);
-    screen_metrics.text_h = 8;
-    screen_metrics.char_w = 8;
-    screen_metrics.fg_color = static_cast<int16_t>(screen_metrics.color_count - 1);
-    screen_metrics.bg_color = 0;
+    measure_screen();
     display_profile = DisplayProfile{};
     display_profile.graph_driver = static_cast<int16_t>(profile.driver);
     display_profile.graph_mode = static_cast<int16_t>(profile.mode);
     display_profile.x_scale = static_cast<int16_t>(profile.x_scale);
     display_profile.y_scale = static_cast<int16_t>(profile.y_scale);
     display_profile.color_scheme = profile.color_scheme;
-    settextjustify(CENTER_TEXT, TOP_TEXT);
-    setfillstyle(EMPTY_FILL, 0);
-    setbkcolor(0);
-    setcolor(screen_metrics.fg_color);
 }
 
 void GrfTest::write_file(const std::string& name, const std::vector<uint8_t>& bytes) {

@@ -139,21 +139,10 @@ void UiTest::start_screen() {
     int mode = VGAMED;
     initgraph(&driver, &mode, "");
     ASSERT_EQ(graphresult(), grOk);
-    screen_metrics.max_x = static_cast<int16_t>(getmaxx());
-    screen_metrics.max_y = static_cast<int16_t>(getmaxy());
-    screen_metrics.center_x = static_cast<int16_t>(screen_metrics.max_x / 2);
-    screen_metrics.center_y = static_cast<int16_t>(screen_metrics.max_y / 2);
-    screen_metrics.text_h = static_cast<int16_t>(textheight("H"));
-    screen_metrics.char_w = static_cast<int16_t>(textwidth("H"));
-    screen_metrics.color_count = static_cast<int16_t>(getmaxcolor() + 1);
-    screen_metrics.fg_color = static_cast<int16_t>(getmaxcolor());
-    screen_metrics.bg_color = 0;
+    measure_screen();
     display_profile.x_scale = 1;
     display_profile.y_scale = 1;
     display_profile.color_scheme = 0;
-    setcolor(screen_metrics.fg_color);
-    setfillstyle(EMPTY_FILL, screen_metrics.fg_color);
-    settextjustify(CENTER_TEXT, TOP_TEXT);
 }
 
 std::vector<uint8_t> UiTest::visible_pixels() const {
