@@ -13,10 +13,17 @@ struct HostEvent {
     int x = 0, y = 0;       // mouse: the pointer's screen pixel in the current mode
     int button = 0;         // mouse_button: 0 left, 1 right, 2 middle
     bool down = false;      // mouse_button: pressed or released
+
+    static HostEvent key_press(uint8_t character, uint8_t scan) {
+        HostEvent event;
+        event.character = character;
+        event.scan = scan;
+        return event;
+    }
 };
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // An input poll found the key buffer empty and no mouse event pending. The host appends what

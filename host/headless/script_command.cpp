@@ -87,14 +87,6 @@ bool parse_number(std::string_view word, T max, T* out) {
     return true;
 }
 
-HostEvent key_event(uint8_t character, uint8_t scan) {
-    HostEvent event;
-    event.kind = HostEvent::Kind::key;
-    event.character = character;
-    event.scan = scan;
-    return event;
-}
-
 bool is_decimal(std::string_view word) {
     if (word.size() < 2) return false;
     for (char c : word) {
@@ -113,19 +105,19 @@ bool parse_key(std::string_view word, HostEvent* out) {
     const std::string name = lower(word);
     for (const NamedKey& key : named_keys) {
         if (key.name == name) {
-            *out = key_event(key.character, key.scan);
+            *out = HostEvent::key_press(key.character, key.scan);
             return true;
         }
     }
     if (word.size() == 1 && printable(word[0])) {
         const auto c = static_cast<uint8_t>(word[0]);
-        *out = key_event(c, scan_code_of(c));
+        *out = HostEvent::key_press(c, scan_code_of(c));
         return true;
     }
     int code = 0;
     if (is_decimal(word) && parse_number(word, 255, &code)) {
         const auto c = static_cast<uint8_t>(code);
-        *out = key_event(c, scan_code_of(c));
+        *out = HostEvent::key_press(c, scan_code_of(c));
         return true;
     }
     return false;
@@ -164,7 +156,7 @@ bool parse_type(std::string_view text, ScriptCommand* out, std::string* error) {
     for (char c : text) {
         if (!printable(c)) return fail(error, "type takes printable ASCII characters only");
         const auto character = static_cast<uint8_t>(c);
-        out->keys.push_back(key_event(character, scan_code_of(character)));
+        out->keys.push_back(HostEvent::key_press(character, scan_code_of(character)));
     }
     out->kind = ScriptCommand::Kind::keys;
     return true;

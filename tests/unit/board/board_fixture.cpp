@@ -22,11 +22,7 @@ void ScriptedHost::speaker_changed(int64_t, bool on, uint16_t divisor) {
 }
 
 void ScriptedHost::then_key(uint8_t character, uint8_t scan) {
-    HostEvent key;
-    key.kind = HostEvent::Kind::key;
-    key.character = character;
-    key.scan = scan;
-    batches.push_back({key});
+    batches.push_back({HostEvent::key_press(character, scan)});
 }
 
 void BoardTest::SetUp() {

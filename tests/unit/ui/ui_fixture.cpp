@@ -39,14 +39,6 @@ void MenuPlayer::plan(std::vector<PlayerStep> steps) {
 }
 
 namespace {
-HostEvent key_event(uint8_t character, uint8_t scan) {
-    HostEvent event;
-    event.kind = HostEvent::Kind::key;
-    event.character = character;
-    event.scan = scan;
-    return event;
-}
-
 // The open menu: the latest highlight event, unless a result came after it.
 const TraceRecord* open_menu(const std::vector<TraceRecord>& records) {
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
@@ -83,7 +75,7 @@ void MenuPlayer::poll(std::vector<HostEvent>& out, bool) {
     if (steps_.empty()) throw ScriptExhausted{};
     const PlayerStep& step = steps_.front();
     if (step.kind == PlayerStep::Kind::any_key) {
-        out.push_back(key_event('k', 0x25));
+        out.push_back(HostEvent::key_press('k', 0x25));
         steps_.pop_front();
         return;
     }
@@ -91,18 +83,18 @@ void MenuPlayer::poll(std::vector<HostEvent>& out, bool) {
     const TraceRecord* menu = open_menu(records);
     if (menu == nullptr) throw std::runtime_error("the player expected a menu, but none is open");
     if (step.kind == PlayerStep::Kind::cancel) {
-        out.push_back(key_event(27, 0x01));
+        out.push_back(HostEvent::key_press(27, 0x01));
         steps_.pop_front();
         return;
     }
     const int target = target_of(step, menu->lists.at("items"));
     const int current = menu->number("selection");
     if (current < target) {
-        out.push_back(key_event(0, 80));
+        out.push_back(HostEvent::key_press(0, 80));
     } else if (current > target) {
-        out.push_back(key_event(0, 72));
+        out.push_back(HostEvent::key_press(0, 72));
     } else {
-        out.push_back(key_event(13, 0x1C));
+        out.push_back(HostEvent::key_press(13, 0x1C));
         steps_.pop_front();
     }
 }
