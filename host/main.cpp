@@ -36,17 +36,12 @@ struct StartupError {
     std::string message;
 };
 
+// Whether DOS, shown `dir`, would list a picture file: the same rules as the chooser's, so a
+// directory whose only pictures are links (which the listing leaves out) does not count.
 bool holds_pictures(const fs::path& dir) {
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::string ext = it->path().extension().string();
-        for (char& c : ext) {
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        }
-        std::error_code type_ec;
-        if ((ext == ".GRF" || ext == ".PCX") && it->is_regular_file(type_ec)) return true;
-    }
-    return false;
+    if (!dos_set_directory(dir.string())) return false;
+    DosFindData found;
+    return dos_find_first("*.GRF", 0, &found) == 0 || dos_find_first("*.PCX", 0, &found) == 0;
 }
 
 fs::path executable_dir(const char* argv0) {

@@ -237,6 +237,11 @@ void write_files(const RunResult& run, const RunOptions& options) {
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << contents;
     }
+    for (const auto& [name, target] : options.links) {
+        const fs::path path = run.path(name);
+        fs::create_directories(path.parent_path());
+        fs::create_symlink(target, path);
+    }
     if (!options.script.empty()) std::ofstream(run.path("script.txt"), std::ios::binary) << options.script;
 }
 

@@ -74,7 +74,8 @@ struct RunOptions {
     bool script_on_stdin = false;   // pass it as "--script -" through standard input instead of a file
     TraceTo trace = TraceTo::file;  // standard_output: "--trace -", mixed with the game's text
     bool fast = true;               // add "--speed fast" unless args choose a speed
-    std::map<std::string, std::string> files;  // relative path -> contents, written before the run
+    std::map<std::string, std::string> files;            // relative path -> contents, written before the run
+    std::map<std::string, std::filesystem::path> links;  // relative path -> target, linked before the run
 };
 
 struct RunResult {

@@ -358,12 +358,17 @@ TEST(PictureDirectoryTest, WithoutPicturesHereTheBundledOnesAreListed) {
         if (entry.path().extension() == ".GRF") bundled.push_back(entry.path().stem().string());
     }
     if (bundled.empty()) GTEST_SKIP() << "no bundled pictures in this tree yet";
-    RunOptions options;
-    options.files = {{"notes.txt", "x"}};
-    options.script = "key Esc\n";
-    const std::vector<std::string> items = first_listing(options);
-    ASSERT_GE(items.size(), 2u);
-    EXPECT_NE(std::find(bundled.begin(), bundled.end(), items[1]), bundled.end()) << items[1];
+    // A link to a picture is not listed, so it does not make this a picture directory either.
+    for (const bool with_link : {false, true}) {
+        RunOptions options;
+        options.files = {{"notes.txt", "x"}};
+        if (with_link) options.links = {{"linked.grf", bundled_pictures() / (bundled[0] + ".GRF")}};
+        options.script = "key Esc\n";
+        const std::vector<std::string> items = first_listing(options);
+        ASSERT_GE(items.size(), 2u) << "with a link: " << with_link;
+        EXPECT_NE(std::find(bundled.begin(), bundled.end(), items[1]), bundled.end())
+            << items[1] << ", with a link: " << with_link;
+    }
 }
 
 }  // namespace
