@@ -270,7 +270,6 @@ TEST_F(WindowTest, WindowShowsTheHeadlessScreenAt4x3AndWaitsWithoutCpu) {
     const Match shown = wait_for_picture(screen, g, &image);
     EXPECT_TRUE(shown.good()) << "the window never showed the headless screen: " << shown;
 
-    // The game now waits for a key: that costs next to no CPU.
     // The game now waits for a key: that costs next to no CPU, and the game's thread wakes about
     // once a display frame, not in a busy loop.
     const double before = cpu_seconds(game_.pid());
@@ -296,7 +295,14 @@ TEST_F(WindowTest, WindowShowsTheHeadlessScreenAt4x3AndWaitsWithoutCpu) {
     key("F12");
     key("F12");
     const fs::path first = work_ / "tessaro-001.png", second = work_ / "tessaro-002.png";
-    for (int i = 0; i < 100 && !fs::exists(second); ++i)
+    // The host prints a path once its file is complete, so the printed paths are what to wait for.
+    auto printed = [&] {
+        std::ifstream in(work_ / "stdout.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    for (int i = 0; i < 100 && printed().find(second.string()) == std::string::npos; ++i)
         sleep_ms(100);
     RgbImage saved;
     ASSERT_TRUE(read_png(first.string(), &saved));
@@ -305,11 +311,9 @@ TEST_F(WindowTest, WindowShowsTheHeadlessScreenAt4x3AndWaitsWithoutCpu) {
     const Match in_file = match(saved, 0, 0, four_by_three(1000, 500), screen);
     EXPECT_TRUE(in_file.good()) << in_file;
     EXPECT_TRUE(fs::exists(second));
-    std::ifstream printed(work_ / "stdout.txt");
-    std::stringstream text;
-    text << printed.rdbuf();
-    EXPECT_NE(text.str().find(first.string()), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find(second.string()), std::string::npos) << text.str();
+    const std::string text = printed();
+    EXPECT_NE(text.find(first.string()), std::string::npos) << text;
+    EXPECT_NE(text.find(second.string()), std::string::npos) << text;
     // The F12 keys did not reach the game: the screen is still the one it waits on.
     const Match after = wait_for_picture(screen, wide, &image);
     EXPECT_TRUE(after.good()) << after;
