@@ -13,6 +13,11 @@ Board board;
 namespace {
 constexpr uint8_t out_of_memory = 1;
 
+// The tile size the buffers were obtained for. A level chosen in the middle of a puzzle changes the
+// tile size before the buffers follow it; a tile captured into a smaller buffer would overrun it.
+int16_t buffers_tile_w = 0;
+int16_t buffers_tile_h = 0;
+
 // Buffers whose size imagesize cannot give (0) count as failed allocations: nothing could be
 // captured into them.
 std::unique_ptr<uint8_t[]> obtain_image_buffer(unsigned size) {
@@ -41,8 +46,9 @@ void set_board_size(int16_t n) {
 }
 
 bool board_buffers_ready() {
-    return board.marker_h_image && board.marker_v_image && board.marker_h_under && board.marker_v_under &&
-           board.tile_buf_a && board.tile_buf_b;
+    return board.tile_w == buffers_tile_w && board.tile_h == buffers_tile_h && board.marker_h_image &&
+           board.marker_v_image && board.marker_h_under && board.marker_v_under && board.tile_buf_a &&
+           board.tile_buf_b;
 }
 
 bool cell_on_board(int16_t c, int16_t r) {
@@ -91,6 +97,8 @@ void alloc_board_buffers() {
     const unsigned tile_size = imagesize(0, 0, board.tile_w, board.tile_h);
     board.tile_buf_a = obtain_image_buffer(tile_size);
     board.tile_buf_b = obtain_image_buffer(tile_size);
+    buffers_tile_w = board.tile_w;
+    buffers_tile_h = board.tile_h;
 
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
     setfillstyle(EMPTY_FILL, screen_metrics.fg_color);

@@ -28,7 +28,7 @@ void alloc_board_buffers();  // ends the program with "OUT OF MEMORY ERROR" when
 void release_board_buffers();
 void board_reset();  // back to the state before start-up (tests)
 
-// True when all six image buffers exist (a puzzle is under way).
+// True when all six image buffers exist for the current tile size (a puzzle is under way).
 bool board_buffers_ready();
 // True when (c, r) is a slot of the current grid.
 bool cell_on_board(int16_t c, int16_t r);

@@ -65,6 +65,29 @@ TEST_F(TileDrawingTest, SlotsOffTheGridAreIgnored) {
     EXPECT_EQ(piece_ids(), ids);
 }
 
+TEST_F(TileDrawingTest, BuffersOfAnEarlierTileSizeAreNeverDrawnWith) {
+    // A level chosen in the main menu during play sets the larger tiles of a coarser grid while the
+    // buffers and rectangles are still those of the puzzle under way.
+    set_up_board(9);
+    paint_picture();
+    set_board_size(3);
+    EXPECT_FALSE(board_buffers_ready());
+    const auto original = whole_screen();
+    const auto ids = piece_ids();
+    swap_tiles(0, 0, 0, 2, 1);
+    flash_tile(1, 1);
+    game_counters.selected_col = 1;
+    game_counters.selected_row = 2;
+    draw_selection_mark();
+    erase_selection_mark();
+    EXPECT_EQ(whole_screen(), original);
+    EXPECT_EQ(piece_ids(), ids);
+
+    // The next puzzle's buffers fit the new tiles.
+    alloc_board_buffers();
+    EXPECT_TRUE(board_buffers_ready());
+}
+
 TEST_F(TileDrawingTest, PageOneCopyCopiesTheSlotAndLeavesPageZeroShown) {
     setactivepage(1);
     cleardevice();
