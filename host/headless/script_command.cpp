@@ -1,6 +1,7 @@
 #include "host/headless/script_command.h"
 
 #include <charconv>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -35,6 +36,8 @@ constexpr KeyRow key_rows[] = {
 
 constexpr int64_t max_wait_ms = 24LL * 60 * 60 * 1000;
 constexpr int max_coordinate = 32767;
+// The BIOS key buffer holds fifteen keys and a line's keys arrive at once: more would be lost.
+constexpr size_t max_keys_per_line = 15;
 
 std::string lower(std::string_view text) {
     std::string out(text);
@@ -151,8 +154,14 @@ bool ends_with_png(std::string_view path) {
     return path.size() > 4 && lower(path.substr(path.size() - 4)) == ".png";
 }
 
+bool too_many_keys(std::string* error) {
+    return fail(error, "at most " + std::to_string(max_keys_per_line) +
+                           " keys a line, as many as the key buffer holds");
+}
+
 bool parse_type(std::string_view text, ScriptCommand* out, std::string* error) {
     if (text.empty()) return fail(error, "type needs a text");
+    if (text.size() > max_keys_per_line) return too_many_keys(error);
     for (char c : text) {
         if (!printable(c)) return fail(error, "type takes printable ASCII characters only");
         const auto character = static_cast<uint8_t>(c);
@@ -208,6 +217,7 @@ bool parse_script_line(const std::string& line, ScriptCommand* out, std::string*
     const size_t args = words.size() - 1;
     if (command == "key") {
         if (args == 0) return fail(error, "key needs at least one key");
+        if (args > max_keys_per_line) return too_many_keys(error);
         for (size_t i = 1; i < words.size(); ++i) {
             HostEvent key;
             if (!parse_key(words[i], &key))

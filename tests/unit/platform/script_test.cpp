@@ -61,6 +61,7 @@ TEST(ScriptLineTest, GoodLines) {
         {"shot out/screen.PNG", Kind::shot, {}},
         {"quit", Kind::quit, {}},
         {"  pass  \r", Kind::pass, {}},
+        {"type aaaaaaaaaaaaaaa", Kind::keys, std::vector<Key>(15, Key{'a', 0x1E})},
     };
     for (const Case& c : cases) {
         ScriptCommand command;
@@ -121,7 +122,9 @@ TEST(ScriptLineTest, BadLinesAreRefusedWithAReason) {
                              "shot a.bmp",
                              "shot .png",
                              "shot a.png b.png",
-                             "key # comment"}) {
+                             "key # comment",
+                             "key a b c d e f g h i j k l m n o p",
+                             "type abcdefghijklmnop"}) {
         ScriptCommand command;
         std::string error;
         EXPECT_FALSE(parse_script_line(line, &command, &error)) << line;
