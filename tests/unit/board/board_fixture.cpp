@@ -17,8 +17,8 @@ void ScriptedHost::poll(std::vector<HostEvent>& out, bool) {
     batches.pop_front();
 }
 
-void ScriptedHost::speaker_changed(int64_t, bool on, uint16_t divisor) {
-    speaker.push_back({on, divisor});
+void ScriptedHost::speaker_changed(int64_t t_us, bool on, uint16_t divisor) {
+    speaker.push_back({t_us, on, divisor});
 }
 
 void ScriptedHost::then_key(uint8_t character, uint8_t scan) {

@@ -17,6 +17,7 @@
 #include "platform/host.h"
 
 struct SpeakerChange {
+    int64_t t_us;
     bool on;
     uint16_t divisor;
 };

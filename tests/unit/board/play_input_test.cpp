@@ -196,17 +196,24 @@ TEST_F(PlayInputTest, SelectCountsAMoveEachAndChimesOnlyForTheCursorSlot) {
         ASSERT_EQ(first.piece_id == first.home_id, tc.first_piece_home_after);
         EXPECT_EQ(game_counters.moves, 20 + tc.moves_gained);
         EXPECT_EQ(game_flags.selection_pending, 0);
-        // The tones the speaker sounded, in order.
-        std::vector<uint16_t> tones;
+        // The tones the speaker sounded, in order: divisor and milliseconds until the next tone or
+        // silence.
+        std::vector<std::pair<uint16_t, int64_t>> tones;
+        bool sounding = false;
+        uint16_t divisor = 0;
+        int64_t since_us = 0;
         for (const SpeakerChange& change : host.speaker) {
-            if (change.on && (tones.empty() || tones.back() != change.divisor))
-                tones.push_back(change.divisor);
+            if (sounding && change.on && change.divisor == divisor) continue;
+            if (sounding) tones.emplace_back(divisor, (change.t_us - since_us) / 1000);
+            sounding = change.on;
+            divisor = change.divisor;
+            since_us = change.t_us;
         }
+        EXPECT_FALSE(sounding);
         if (tc.chime) {
-            const std::vector<uint16_t> chime = {1193280 / 220, 1193280 / 362, 1193280 / 400};
+            const std::vector<std::pair<uint16_t, int64_t>> chime = {
+                {1193280 / 220, 50}, {1193280 / 362, 30}, {1193280 / 400, 20}};
             EXPECT_EQ(tones, chime);
-            ASSERT_FALSE(host.speaker.empty());
-            EXPECT_FALSE(host.speaker.back().on);
             EXPECT_EQ(clock_ms() - start, 50 + 30 + 20);
         } else {
             EXPECT_TRUE(tones.empty());
