@@ -70,8 +70,11 @@ std::unique_ptr<Host> make_headless_host(const CommandLine& cl) {
     }
     if (cl.script.empty())
         return std::make_unique<HeadlessHost>(std::make_unique<std::istringstream>(), false);
+    std::error_code ec;
     auto file = std::make_unique<std::ifstream>(cl.script);
-    if (!*file) throw StartupError{"cannot read the script \"" + cl.script + "\""};
+    // A directory opens as a stream on some systems and only fails at the first read.
+    if (!*file || fs::is_directory(cl.script, ec))
+        throw StartupError{"cannot read the script \"" + cl.script + "\""};
     return std::make_unique<HeadlessHost>(std::move(file), false);
 }
 

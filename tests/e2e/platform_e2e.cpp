@@ -158,6 +158,7 @@ TEST(CommandLineTest, UsageErrorsEndWithStatusTwo) {
         {{"--dir", "no/such/dir"}, "cannot be read"},
         {{"--dir=picture.grf"}, "cannot be read"},
         {{"--script", "missing.txt"}, "cannot read the script"},
+        {{"--script", "."}, "cannot read the script"},
         {{"--lpt1", "."}, "--lpt1"},
         {{"--trace", "no/such/dir/t.jsonl"}, "cannot write the trace"},
     };
