@@ -27,8 +27,11 @@ constexpr int key_down = 80;
 
 using ImageBuffer = std::unique_ptr<uint8_t[]>;
 
+// imagesize gives 0 for an area larger than any image may be: such a box cannot be saved either.
 ImageBuffer obtain_image(int left, int top, int right, int bottom) {
-    return ImageBuffer(new (std::nothrow) uint8_t[imagesize(left, top, right, bottom)]);
+    const unsigned size = imagesize(left, top, right, bottom);
+    if (size == 0) return nullptr;
+    return ImageBuffer(new (std::nothrow) uint8_t[size]);
 }
 
 struct HighlightBar {

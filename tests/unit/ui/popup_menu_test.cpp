@@ -245,3 +245,19 @@ TEST_F(PopupMenuScreen, WithoutMemoryTheMenuDoesNotOpen) {
         EXPECT_TRUE(trace_.of("menu").empty());
     }
 }
+
+TEST_F(PopupMenuScreen, BoxTooWideToSaveDoesNotOpen) {
+    start_screen();
+    paint_background();
+    const std::vector<uint8_t> before = visible_pixels();
+    const std::string wide(600, 'W');  // a box of 4815 pixels: wider than any saved image
+    const char* const items[] = {wide.c_str(), "  TWO"};
+    push_keys({letter('k')});
+    int8_t selection = 1;
+    EXPECT_EQ(run_menu(items, &selection, 2), 255);
+    EXPECT_EQ(selection, 1);
+    const std::vector<uint8_t> after = visible_pixels();
+    const size_t above_status = static_cast<size_t>(screen_metrics.max_y - screen_metrics.text_h - 4) * 640;
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + static_cast<long>(above_status), after.begin()));
+    EXPECT_EQ(trace_.statuses().back(), "OUT OF MEMORY FOR MENU:PRESS ANY KEY");
+}
