@@ -16,6 +16,28 @@ std::unique_ptr<HeadlessHost> HeadlessHost::from_text(const std::string& text) {
     return std::make_unique<HeadlessHost>(std::make_unique<std::istringstream>(text), false);
 }
 
+namespace {
+
+// The message with every byte that is not printable ASCII written as \xNN, so that a stray control
+// byte or NUL in a script line shows in the report instead of cutting or garbling it.
+std::string printable(const std::string& text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 32 && byte < 127) {
+            out += c;
+        } else {
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 0x0F];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 ScriptCommand HeadlessHost::next_command() {
     for (;;) {
         if (interactive_) TraceEvent("poll");
@@ -25,8 +47,8 @@ ScriptCommand HeadlessHost::next_command() {
         ScriptCommand command;
         std::string error;
         if (!parse_script_line(line, &command, &error)) {
-            throw ScriptError("script line " + std::to_string(line_number_) + ": " + error + ": \"" + line +
-                              "\"");
+            throw ScriptError(printable("script line " + std::to_string(line_number_) + ": " + error +
+                                        ": \"" + line + "\""));
         }
         if (command.kind != ScriptCommand::Kind::nothing) return command;
     }

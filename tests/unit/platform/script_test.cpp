@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -193,15 +194,28 @@ TEST_F(HeadlessHostTest, WaitEndsForABusyGameWhoseDrawingCostsNothing) {
 }
 
 TEST_F(HeadlessHostTest, BadLineIsAScriptErrorNamingItsLine) {
-    use_script("pass\nkey Nope\n");
-    EXPECT_EQ(dos_key_waiting(), 0);
-    try {
-        dos_key_waiting();
-        FAIL() << "no ScriptError";
-    } catch (const ScriptError& error) {
-        const std::string what = error.what();
-        EXPECT_NE(what.find("line 2"), std::string::npos) << what;
-        EXPECT_NE(what.find("key Nope"), std::string::npos) << what;
+    struct Case {
+        std::string script;
+        const char* shown;  // how the bad line appears in the message
+    };
+    const Case cases[] = {
+        {"pass\nkey Nope\n", "key Nope"},
+        {std::string("pass\nkey \0\x1b[2J\n", 15), "key \\x00\\x1b[2J"},
+        {"pass\ntype caf\xc3\xa9\n", "type caf\\xc3\\xa9"},
+    };
+    for (const Case& c : cases) {
+        use_script(c.script);
+        EXPECT_EQ(dos_key_waiting(), 0);
+        try {
+            dos_key_waiting();
+            ADD_FAILURE() << "no ScriptError for " << c.shown;
+        } catch (const ScriptError& error) {
+            const std::string what = error.what();
+            EXPECT_NE(what.find("line 2"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.shown), std::string::npos) << what;
+            EXPECT_TRUE(std::all_of(what.begin(), what.end(), [](char ch) { return ch >= 32 && ch < 127; }))
+                << what;
+        }
     }
 }
 
