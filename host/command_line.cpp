@@ -128,10 +128,12 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine* out, std
                 return fail(error, name + " needs a value");
             }
             if (!apply_value(name, value, out, error)) return false;
-        } else if (equals != std::string::npos || !apply_flag(name, out)) {
-            return fail(error, equals != std::string::npos && apply_flag(name, out)
-                                   ? name + " takes no value"
-                                   : "unknown option \"" + arg + "\"");
+        } else if (equals != std::string::npos) {
+            CommandLine scratch;
+            return fail(error, apply_flag(name, &scratch) ? name + " takes no value"
+                                                          : "unknown option \"" + arg + "\"");
+        } else if (!apply_flag(name, out)) {
+            return fail(error, "unknown option \"" + arg + "\"");
         }
     }
     if (!out->script.empty() && !out->headless) return fail(error, "--script needs --headless");

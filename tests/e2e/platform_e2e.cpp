@@ -155,6 +155,7 @@ TEST(CommandLineTest, UsageErrorsEndWithStatusTwo) {
         {{"--seed", "99999999999"}, "--seed"},
         {{"--scale", "0"}, "--scale"},
         {{"--headless=yes"}, "takes no value"},
+        {{"--bogus=1"}, "unknown option \"--bogus=1\""},
         {{"--dir", "no/such/dir"}, "cannot be read"},
         {{"--dir=picture.grf"}, "cannot be read"},
         {{"--script", "missing.txt"}, "cannot read the script"},
