@@ -22,6 +22,7 @@ struct GraphicsState {
     unsigned registered = 0;        // bit per driver number served by a registered driver
     int result = 0;                 // the code graphresult reports next
     uint64_t generation = 0;
+    uint8_t text_mode = 3;  // the BIOS video mode initgraph found, which closegraph gives back
 
     std::vector<uint8_t> pages[2];
     int active_page = 0;

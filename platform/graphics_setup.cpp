@@ -89,6 +89,7 @@ void initgraph(int* driver, int* mode, const char* path) {
         gfx_fail(grInvalidMode);
         return;
     }
+    if (!graphics_state.mode) graphics_state.text_mode = bios_video_mode();
     enter_mode(*found);
     graphics_state.result = grOk;
 }
@@ -159,7 +160,7 @@ void closegraph() {
     for (std::vector<uint8_t>& page : g.pages)
         std::vector<uint8_t>().swap(page);
     std::vector<uint8_t>().swap(g.fill_region);
-    bios_set_video_mode(gfx_text_mode(machine_options.machine));
+    bios_set_video_mode(g.text_mode);
     gfx_frame_changed();
 }
 

@@ -253,6 +253,20 @@ TEST_F(GraphicsTest, EveryModeHasItsSizeColoursPagesAndBiosMode) {
     }
 }
 
+TEST_F(GraphicsTest, CloseGraphGivesBackTheTextModeInForceBefore) {
+    // 40-column colour text, then a mode the BIOS has no number for.
+    for (const Machine machine : {Machine::vga, Machine::herc}) {
+        platform_reset();
+        machine_options.machine = machine;
+        bios_set_video_mode(1);
+        const int driver = machine == Machine::vga ? VGA : HERCMONO;
+        start(driver, machine == Machine::vga ? VGAMED : HERCMONOHI, machine);
+        setgraphmode(getgraphmode());
+        closegraph();
+        EXPECT_EQ(bios_video_mode(), 1) << "driver " << driver;
+    }
+}
+
 TEST_F(GraphicsTest, PagesAreDrawnAndShownApart) {
     start(EGA, EGAHI, Machine::ega);
     setactivepage(1);
