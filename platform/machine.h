@@ -9,8 +9,8 @@ enum class DrawSpeed { original, fast };
 
 struct MachineOptions {
     Machine machine = Machine::vga;
-    bool mouse_driver = true;   // false: no mouse driver is resident
-    bool has_seed = false;      // true: the random generator starts from `seed`, not the time of day
+    bool mouse_driver = true;  // false: no mouse driver is resident
+    bool has_seed = false;     // true: the random generator starts from `seed`, not the time of day
     uint32_t seed = 0;
     DrawSpeed speed = DrawSpeed::original;
 };

@@ -6,7 +6,7 @@
 #include <vector>
 
 class TraceEvent {
-public:
+  public:
     explicit TraceEvent(const char* ev);
     ~TraceEvent();  // writes the line
     TraceEvent(const TraceEvent&) = delete;
@@ -18,7 +18,7 @@ public:
     TraceEvent& field(const char* key, const std::vector<int>& values);
     TraceEvent& field(const char* key, const std::vector<std::string>& texts);
 
-private:
+  private:
     std::string line_;
     bool on_;
 };
