@@ -141,6 +141,14 @@ Step solve_board(std::shared_ptr<int> swaps) {
     };
 }
 
+// Answers the prompts and tunes that come before the next menu with a key, then lets `then` answer.
+Step after_prompts(Step then) {
+    return [then](const std::vector<TraceRecord>& trace) -> std::optional<Answer> {
+        if (open_menu(trace) == nullptr) return Answer{"key x", false};
+        return then(trace);
+    };
+}
+
 RunResult play(RunOptions options, std::vector<Step> steps) {
     size_t current = 0;
     return run_tessaro_interactive(options,
@@ -225,34 +233,57 @@ INSTANTIATE_TEST_SUITE_P(Machines, QuitFromFirstMenu,
                          ::testing::Values(QuitCase{"vga", 639, 349}, QuitCase{"cga", 319, 199},
                                            QuitCase{"egamono", 639, 349}));
 
-TEST(GameE2e, LevelChangeDuringPlayLaysOutThePictureAgainAndRestartsTheMoves) {
+TEST(GameE2e, LevelChangeDuringPlayLaysOutThePictureAgainRestartsTheMovesAndOutlivesTheSolve) {
     auto swaps = std::make_shared<int>(0);
     const RunResult run =
         play(with_plain_picture(),
              {pick("PLAIN"), pick("  START   "), press("Space"), press("x"),          // 4 x 4 started
               press("Space"), press("Right"), press("Space"),                         // one swap: 2 moves
               press("Esc"), pick("  LEVEL"), pick("  MEDIUM  "), pick("  START   "),  // to 6 x 6
-              press("Space"), press("x"), solve_board(swaps), leave_game()});
+              press("Space"), press("x"), solve_board(swaps),                         // solved
+              after_prompts(pick("PLAIN")), pick("  START   "), press("Space"), press("x"), leave_game()});
     EXPECT_EQ(run.status, 1);
 
     const auto boards = run.events("board");
-    ASSERT_GE(boards.size(), 2u);
-    EXPECT_EQ(boards.front()->num("cols"), 4);
-    EXPECT_EQ(boards.back()->num("cols"), 6);
-    EXPECT_EQ(boards.back()->num("rows"), 6);
-    EXPECT_EQ(boards.back()->num("tile_w"), 106);
-    EXPECT_EQ(boards.back()->num("tile_h"), 55);
+    ASSERT_EQ(boards.size(), 3u);
+    EXPECT_EQ(boards[0]->num("cols"), 4);
+    EXPECT_EQ(boards[1]->num("cols"), 6);
+    EXPECT_EQ(boards[1]->num("rows"), 6);
+    EXPECT_EQ(boards[1]->num("tile_w"), 106);
+    EXPECT_EQ(boards[1]->num("tile_h"), 55);
     const auto pictures = run.events("picture");
-    ASSERT_EQ(pictures.size(), 2u);
+    ASSERT_EQ(pictures.size(), 3u);
     EXPECT_EQ(pictures[1]->str("path"), "PLAIN.GRF");
 
     // Only the swaps on the new board count: each is two moves, shown halved.
-    const TraceRecord* grade = run.last("grade");
-    ASSERT_NE(grade, nullptr);
+    const auto grades = run.events("grade");
+    ASSERT_EQ(grades.size(), 1u);
     EXPECT_GT(*swaps, 0);
-    EXPECT_EQ(grade->num("moves"), *swaps);
-    EXPECT_EQ(grade->num("views"), 0);
-    EXPECT_EQ(grade->num("score"), 3 * 36 - 2 * *swaps);
+    EXPECT_EQ(grades[0]->num("moves"), *swaps);
+    EXPECT_EQ(grades[0]->num("views"), 0);
+    EXPECT_EQ(grades[0]->num("score"), 3 * 36 - 2 * *swaps);
+
+    // A solved puzzle goes back to picture choice: between the grade and the next menu the counts,
+    // then the credit line; that menu is the picture list. The next puzzle keeps the level.
+    std::vector<std::string> before_list;
+    const TraceRecord* list = nullptr;
+    bool graded = false;
+    for (const TraceRecord& record : run.trace) {
+        graded = graded || record.ev == "grade";
+        if (!graded) continue;
+        if (record.ev == "menu") {
+            list = &record;
+            break;
+        }
+        if (record.ev == "status") before_list.push_back(record.str("text"));
+    }
+    ASSERT_FALSE(before_list.empty());
+    EXPECT_EQ(before_list.back(), credit);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->strs("items").front(), "* IMAGES ");
+    EXPECT_EQ(boards[2]->num("cols"), 6);
+    EXPECT_EQ(boards[2]->num("tile_w"), 106);
+    EXPECT_EQ(pictures[2]->str("path"), "PLAIN.GRF");
 }
 
 TEST(GameE2e, ChooserPagesSixteenPicturesAndWrapsAround) {
