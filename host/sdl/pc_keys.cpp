@@ -54,12 +54,13 @@ constexpr std::pair<SDL_Scancode, uint8_t> extended_keys[] = {
     {SDL_SCANCODE_F9, 0x43},     {SDL_SCANCODE_F10, 0x44},
 };
 
-// The keypad's digit keys: with Num Lock they type, without it they are the navigation keys.
-constexpr std::pair<SDL_Scancode, uint8_t> keypad_keys[] = {
-    {SDL_SCANCODE_KP_7, 0x47}, {SDL_SCANCODE_KP_8, 0x48},      {SDL_SCANCODE_KP_9, 0x49},
-    {SDL_SCANCODE_KP_4, 0x4B}, {SDL_SCANCODE_KP_5, 0x4C},      {SDL_SCANCODE_KP_6, 0x4D},
-    {SDL_SCANCODE_KP_1, 0x4F}, {SDL_SCANCODE_KP_2, 0x50},      {SDL_SCANCODE_KP_3, 0x51},
-    {SDL_SCANCODE_KP_0, 0x52}, {SDL_SCANCODE_KP_PERIOD, 0x53},
+// The keypad's digit keys: with Num Lock they type, without it they are the navigation keys;
+// Shift turns the other way, as the PC's BIOS did. The character is what the key types.
+constexpr std::pair<SDL_Scancode, PcKey> keypad_keys[] = {
+    {SDL_SCANCODE_KP_7, {'7', 0x47}}, {SDL_SCANCODE_KP_8, {'8', 0x48}},      {SDL_SCANCODE_KP_9, {'9', 0x49}},
+    {SDL_SCANCODE_KP_4, {'4', 0x4B}}, {SDL_SCANCODE_KP_5, {'5', 0x4C}},      {SDL_SCANCODE_KP_6, {'6', 0x4D}},
+    {SDL_SCANCODE_KP_1, {'1', 0x4F}}, {SDL_SCANCODE_KP_2, {'2', 0x50}},      {SDL_SCANCODE_KP_3, {'3', 0x51}},
+    {SDL_SCANCODE_KP_0, {'0', 0x52}}, {SDL_SCANCODE_KP_PERIOD, {'.', 0x53}},
 };
 
 template <typename Table>
@@ -167,10 +168,14 @@ KeyMapping pc_key_of(SDL_Keycode sym, SDL_Scancode code, uint16_t mod) {
     if (const uint8_t* scan = find_key(extended_keys, code)) {
         return {KeyPress::key, {0, with_modifiers(*scan, shift, ctrl, alt)}};
     }
-    if (const uint8_t* scan = find_key(keypad_keys, code)) {
-        if ((mod & KMOD_NUM) != 0) return {KeyPress::text, {0, *scan}};
+    if (const PcKey* key = find_key(keypad_keys, code)) {
+        const bool num_lock = (mod & KMOD_NUM) != 0;
+        // With Num Lock the desktop types the digit in the player's layout; with Shift instead,
+        // desktops differ in what they type, so the key brings its digit itself.
+        if (num_lock && !shift) return {KeyPress::text, {0, key->scan}};
+        if (shift && !num_lock) return {KeyPress::key, *key};
         if (code == SDL_SCANCODE_KP_5) return {};
-        return {KeyPress::key, {0, with_modifiers(*scan, shift, ctrl, alt)}};
+        return {KeyPress::key, {0, with_modifiers(key->scan, shift, ctrl, alt)}};
     }
     if (const uint8_t* scan = find_key(typing_keys, code)) {
         const bool letter = sym >= SDLK_a && sym <= SDLK_z;

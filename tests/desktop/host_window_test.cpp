@@ -265,12 +265,15 @@ TEST_F(HostWindowTest, KeysArriveInTheBiosBufferAsThePcDeliveredThem) {
         {"slash", '/', 0x35},
         // Num Lock on: the keypad types; off again: it is the navigation keys. Keypad keys go by
         // key code (80 is keypad 8), since xdotool would switch Num Lock to reach a keypad keysym.
+        // Shift turns the keypad the other way.
         {"Num_Lock", 0, 0},
         {"80", '8', 0x48},
         {"91", '.', 0x53},
         {"87", '1', 0x4F},
+        {"shift+80", 0, 0x48},
         {"Num_Lock", 0, 0},
         {"80", 0, 0x48},
+        {"shift+80", '8', 0x48},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x_key);
