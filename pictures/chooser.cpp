@@ -5,6 +5,7 @@
 
 #include "app/display.h"
 #include "app/game_state.h"
+#include "pictures/show_picture.h"
 #include "platform/dos_files.h"
 #include "ui/popup_menu.h"
 #include "ui/status_line.h"
@@ -77,17 +78,6 @@ bool opens(const char* path) {
     if (file == nullptr) return false;
     dos_close(file);
     return true;
-}
-
-bool has_extension(const char* path, const char* extension) {
-    const char* dot = std::strrchr(path, '.');
-    if (dot == nullptr) return false;
-    for (size_t i = 0;; ++i) {
-        const char a = dot[i];
-        const char b = extension[i];
-        if ((a >= 'a' && a <= 'z' ? a - 'a' + 'A' : a) != b) return false;
-        if (a == '\0') return true;
-    }
 }
 
 // A picked name becomes the current picture only when it opens: a listed directory or a file that

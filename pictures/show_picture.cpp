@@ -8,14 +8,17 @@
 #include "pictures/grf.h"
 #include "ui/status_line.h"
 
-bool is_pcx_path(const char* path) {
+bool has_extension(const char* path, const char* extension) {
     const char* dot = std::strrchr(path, '.');
     if (dot == nullptr) return false;
-    const char* pcx = ".PCX";
-    for (size_t i = 0; i < 4; ++i) {
-        if (dot[i] == '\0' || std::toupper(static_cast<unsigned char>(dot[i])) != pcx[i]) return false;
+    for (size_t i = 0;; ++i) {
+        if (std::toupper(static_cast<unsigned char>(dot[i])) != extension[i]) return false;
+        if (dot[i] == '\0') return true;
     }
-    return dot[4] == '\0';
+}
+
+bool is_pcx_path(const char* path) {
+    return has_extension(path, ".PCX");
 }
 
 void show_picture(const char* path) {

@@ -11,20 +11,26 @@
 struct KindCase {
     const char* path;
     bool pcx;
+    bool grf;
 };
 
 class PictureKindByName : public ::testing::TestWithParam<KindCase> {};
 
-TEST_P(PictureKindByName, OnlyAPcxExtensionIsPcx) {
-    EXPECT_EQ(is_pcx_path(GetParam().path), GetParam().pcx) << GetParam().path;
+TEST_P(PictureKindByName, OnlyTheWholeLastExtensionCountsInAnyCase) {
+    const KindCase& c = GetParam();
+    EXPECT_EQ(is_pcx_path(c.path), c.pcx) << c.path;
+    EXPECT_EQ(has_extension(c.path, ".PCX"), c.pcx) << c.path;
+    EXPECT_EQ(has_extension(c.path, ".GRF"), c.grf) << c.path;
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, PictureKindByName,
-                         ::testing::Values(KindCase{"SHOT.PCX", true}, KindCase{"shot.pcx", true},
-                                           KindCase{"A.B.PCX", true}, KindCase{"SHOT.PCXX", false},
-                                           KindCase{"SHOT.PC", false}, KindCase{"PCX", false},
-                                           KindCase{"PCX.GRF", false}, KindCase{"SHOT.", false},
-                                           KindCase{"", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, PictureKindByName,
+    ::testing::Values(KindCase{"SHOT.PCX", true, false}, KindCase{"shot.pcx", true, false},
+                      KindCase{"A.B.PCX", true, false}, KindCase{"SHOT.PCXX", false, false},
+                      KindCase{"SHOT.PC", false, false}, KindCase{"PCX", false, false},
+                      KindCase{"PCX.GRF", false, true}, KindCase{"Tessaro.Grf", false, true},
+                      KindCase{"A.GRF.PCX", true, false}, KindCase{"SHOT.", false, false},
+                      KindCase{".GRF", false, true}, KindCase{"", false, false}));
 
 class ShowPictureTest : public UiTest {};
 
