@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/game_main.h"
@@ -124,7 +125,23 @@ int run_game(const CommandLine& cl) {
     }
 }
 
+// An output file that is the script itself would be emptied before the first line is read.
+void refuse_output_over_script(const CommandLine& cl) {
+    if (cl.script.empty() || cl.script == "-") return;
+    const std::pair<const char*, const std::string*> outputs[] = {{"trace", &cl.trace},
+                                                                  {"recording", &cl.wav},
+                                                                  {"--lpt1 file", &cl.lpt[0]},
+                                                                  {"--lpt2 file", &cl.lpt[1]}};
+    for (const auto& [what, path] : outputs) {
+        std::error_code ec;
+        if (!path->empty() && *path != "-" && fs::equivalent(*path, cl.script, ec)) {
+            throw StartupError{"the " + std::string(what) + " \"" + *path + "\" would overwrite the script"};
+        }
+    }
+}
+
 void start_up(const CommandLine& cl, const char* argv0) {
+    refuse_output_over_script(cl);
     const std::string dir = cl.dir.empty() ? default_picture_dir(argv0) : cl.dir;
     if (!dos_set_directory(dir)) throw StartupError{"the picture directory \"" + dir + "\" cannot be read"};
     machine_options = cl.machine;

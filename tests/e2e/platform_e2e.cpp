@@ -141,6 +141,13 @@ TEST(GraphicsStartTest, FailedStartPrintsTheCodeAndEndsWithStatusOne) {
     }
 }
 
+std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 TEST(CommandLineTest, UsageErrorsEndWithStatusTwo) {
     struct Case {
         std::vector<std::string> args;
@@ -162,6 +169,9 @@ TEST(CommandLineTest, UsageErrorsEndWithStatusTwo) {
         {{"--script", "."}, "cannot read the script"},
         {{"--lpt1", "."}, "--lpt1"},
         {{"--trace", "no/such/dir/t.jsonl"}, "cannot write the trace"},
+        {{"--script", "picture.grf", "--trace", "./picture.grf"}, "would overwrite the script"},
+        {{"--script", "picture.grf", "--wav", "picture.grf"}, "would overwrite the script"},
+        {{"--script", "picture.grf", "--lpt2", "picture.grf"}, "would overwrite the script"},
     };
     for (const Case& c : cases) {
         RunOptions options;
@@ -172,6 +182,7 @@ TEST(CommandLineTest, UsageErrorsEndWithStatusTwo) {
         EXPECT_EQ(run.status, 2) << c.args[0];
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args[0] << ": " << run.err;
         EXPECT_TRUE(run.text_lines.empty()) << c.args[0];
+        EXPECT_EQ(read_text(run.path("picture.grf")), "not a directory") << c.args[0] << ": lost";
     }
 }
 
