@@ -3,6 +3,6 @@
 
 #include <cstdint>
 
-// 1 when a file was listed and picture_path then opens; 0 otherwise.
+// 1 when a file was listed and picture_path then opens as a picture of the listed kind; 0 otherwise.
 uint8_t choose_picture();
 void chooser_reset();  // remembered selection and list texts back to their start values (tests)
