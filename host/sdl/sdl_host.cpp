@@ -183,16 +183,16 @@ void SdlHost::draw() {
                                              SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height));
             texture_w_ = frame.width;
             texture_h_ = frame.height;
-            // Whole factors stay sharp; other factors are smoothed so rows do not come out uneven.
-            if (texture_) {
-                SDL_SetTextureScaleMode(
-                    texture_.get(), options_.integer_scaling ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-            }
         }
         if (texture_) {
             compose_frame(frame, now.pointer, &composed_);
             SDL_UpdateTexture(texture_.get(), nullptr, composed_.data(), frame.width * 4);
             const ViewRect v = view_rect(frame.width, frame.height, now.out_w, now.out_h, options_);
+            // Whole factors stay sharp; other factors, also those of a window too small for whole
+            // ones, are smoothed so rows do not come out uneven.
+            const bool whole = v.w % frame.width == 0 && v.h % frame.height == 0;
+            SDL_SetTextureScaleMode(texture_.get(), options_.integer_scaling && whole ? SDL_ScaleModeNearest
+                                                                                      : SDL_ScaleModeLinear);
             const SDL_Rect dst{v.x, v.y, v.w, v.h};
             SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dst);
         }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -328,20 +329,30 @@ TEST_F(WindowTest, WindowOptionsShapeThePicture) {
     const RgbImage screen = headless_shot(keyboard_game, "key Space\n");
     ASSERT_EQ(screen.width, 640);
     ASSERT_EQ(screen.height, 350);
+    enum class Pixels { any, sharp, smoothed };
     struct Case {
         std::vector<std::string> options;
+        int resize_w, resize_h;  // 0: the window as it opens
         int window_w, window_h;
         Rect picture;
+        Pixels pixels;
     };
     const Case cases[] = {
-        {{"--no-aspect"}, 640, 480, {0, 65, 640, 350}},                           // square pixels
-        {{"--integer-scaling", "--scale", "2"}, 1280, 960, {0, 130, 1280, 700}},  // whole factors
+        {{"--no-aspect"}, 0, 0, 640, 480, {0, 65, 640, 350}, Pixels::any},  // square pixels
+        {{"--integer-scaling", "--scale", "2"}, 0, 0, 1280, 960, {0, 130, 1280, 700}, Pixels::sharp},
+        // Too small for whole factors: a smoothed 4:3 picture.
+        {{"--integer-scaling"}, 480, 360, 480, 360, {0, 0, 480, 360}, Pixels::smoothed},
     };
+    const std::set<uint32_t> screen_colours(screen.pixels.begin(), screen.pixels.end());
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.options[0]);
+        SCOPED_TRACE(c.options[0] + " " + std::to_string(c.window_w) + " x " + std::to_string(c.window_h));
         std::vector<std::string> options = c.options;
         options.insert(options.end(), keyboard_game.begin(), keyboard_game.end());
         start_window(options);
+        if (c.resize_w > 0) {
+            x_.run({"xdotool", "windowsize", "--sync", window_, std::to_string(c.resize_w),
+                    std::to_string(c.resize_h)});
+        }
         key("space");
         const WindowGeometry g = geometry();
         ASSERT_EQ(g.w, c.window_w);
@@ -350,6 +361,18 @@ TEST_F(WindowTest, WindowOptionsShapeThePicture) {
         const Match m = wait_for_picture_at(screen, g, c.picture, &image);
         EXPECT_TRUE(m.good()) << m;
         EXPECT_TRUE(letterbox_black(image, g.x, g.y, g.w, g.h, c.picture));
+        // Sharp pixels show only the screen's own colours; smoothing blends them at edges.
+        int blended = 0;
+        for (int y = 0; y < c.picture.h; ++y) {
+            for (int x = 0; x < c.picture.w; ++x)
+                blended += screen_colours.count(image.at(g.x + c.picture.x + x, g.y + c.picture.y + y)) == 0;
+        }
+        if (c.pixels == Pixels::sharp) {
+            EXPECT_EQ(blended, 0);
+        }
+        if (c.pixels == Pixels::smoothed) {
+            EXPECT_GT(blended, 0);
+        }
         game_.kill_now();
     }
 }
