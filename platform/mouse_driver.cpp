@@ -76,11 +76,15 @@ void int33(MouseRegs& regs) {
     // Without a resident driver the interrupt returns the registers untouched: reset answers 0.
     if (!machine_options.mouse_driver) return;
     switch (regs.ax) {
-        case 0:
+        case 0: {
+            // The buttons are the hardware's: one held through the reset is still down after it.
+            const uint16_t held = driver.buttons;
             reset_driver();
+            driver.buttons = held;
             regs.ax = 0xFFFF;
             regs.bx = 3;
             break;
+        }
         case 1:
             if (driver.counter < 0) ++driver.counter;
             break;

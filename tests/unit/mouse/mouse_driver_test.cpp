@@ -77,6 +77,20 @@ TEST_F(MouseDriverTest, ResetAnswersPresenceRemovesHandlerHidesAndCentres) {
     EXPECT_TRUE(mouse_pointer_visible());
 }
 
+TEST_F(MouseDriverTest, ButtonHeldThroughAResetIsStillDownAndItsReleaseIsReported) {
+    mouse_driver_move(40, 30);
+    mouse_driver_button(MouseButton::right, true);
+    driver_call(0);
+    EXPECT_EQ(driver_call(3).bx, 0x02);
+    install_handler(0xFE);
+    mouse_driver_button(MouseButton::right, false);
+    int x = 0, y = 0;
+    mouse_pointer_position(&x, &y);
+    const std::vector<Call> expected = {{0x10, 0, static_cast<uint16_t>(x), static_cast<uint16_t>(y)}};
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(driver_call(3).bx, 0);
+}
+
 TEST_F(MouseDriverTest, WithoutDriverResetAnswersZeroAndNothingReacts) {
     machine_options.mouse_driver = false;
     platform_reset();
