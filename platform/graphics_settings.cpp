@@ -16,21 +16,22 @@ int getmaxcolor() {
     return gfx_max_color();
 }
 
+namespace {
+// A page the current mode offers; anything else sets grInvalidPage and changes nothing.
+bool page_offered(int page) {
+    if (!gfx_ready()) return false;
+    if (page >= 0 && page < graphics_state.mode->pages) return true;
+    gfx_fail(grInvalidPage);
+    return false;
+}
+}  // namespace
+
 void setactivepage(int page) {
-    if (!gfx_ready()) return;
-    if (page < 0 || page >= graphics_state.mode->pages) {
-        gfx_fail(grInvalidPage);
-        return;
-    }
-    graphics_state.active_page = page;
+    if (page_offered(page)) graphics_state.active_page = page;
 }
 
 void setvisualpage(int page) {
-    if (!gfx_ready()) return;
-    if (page < 0 || page >= graphics_state.mode->pages) {
-        gfx_fail(grInvalidPage);
-        return;
-    }
+    if (!page_offered(page)) return;
     graphics_state.visual_page = page;
     gfx_frame_changed();
 }
