@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int max_scale = 16;
+constexpr int max_scale = 8;  // the desktop host opens at most 8 x 640 x 480
 
 template <typename T>
 bool parse_number(const std::string& text, T min, T max, T* out) {
@@ -75,7 +75,7 @@ bool apply_value(const std::string& name, const std::string& value, CommandLine*
         out->lpt[name == "--lpt1" ? 0 : 1] = value;
     } else if (name == "--scale") {
         if (!parse_number(value, 1, max_scale, &out->desktop.scale)) {
-            return fail(error, "--scale takes a whole number from 1 to 16");
+            return fail(error, "--scale takes a whole number from 1 to 8");
         }
     }
     return true;

@@ -161,6 +161,7 @@ TEST(CommandLineTest, UsageErrorsEndWithStatusTwo) {
         {{"--seed", "-1"}, "--seed"},
         {{"--seed", "99999999999"}, "--seed"},
         {{"--scale", "0"}, "--scale"},
+        {{"--scale", "9"}, "from 1 to 8"},
         {{"--headless=yes"}, "takes no value"},
         {{"--bogus=1"}, "unknown option \"--bogus=1\""},
         {{"--dir", "no/such/dir"}, "cannot be read"},
