@@ -4,12 +4,12 @@
 #include <cstdint>
 
 struct GameSettings {
-    uint8_t level;           // 0 KID'S .. 4 MASTER
+    uint8_t level;  // 0 KID'S .. 4 MASTER
     uint8_t sound_on;
     uint8_t mouse_on;        // 1: play by mouse, 0: by keyboard
     uint8_t picture_source;  // 1: GRF pictures, any other value: PCX pictures
     uint8_t blink_on_wait;
-    char picture_path[13];   // 8.3 name with extension
+    char picture_path[13];  // 8.3 name with extension
 };
 
 struct GameFlags {

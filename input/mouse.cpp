@@ -33,8 +33,12 @@ MouseStatus* mouse_reset() {
     return &reset_result;
 }
 
-uint16_t mouse_show() { return call_driver(1); }
-uint16_t mouse_hide() { return call_driver(2); }
+uint16_t mouse_show() {
+    return call_driver(1);
+}
+uint16_t mouse_hide() {
+    return call_driver(2);
+}
 uint16_t mouse_set_position(int16_t x, int16_t y) {
     return call_driver(4, static_cast<uint16_t>(x), static_cast<uint16_t>(y));
 }

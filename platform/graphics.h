@@ -20,6 +20,7 @@ enum GraphDriver : int {
     VGA = 9,
 };
 
+// clang-format off
 // Mode numbers of each driver (see docs/graphics.md for the full table).
 enum GraphMode : int {
     CGAC0 = 0, CGAC1 = 1, CGAC2 = 2, CGAC3 = 3, CGAHI = 4,        // CGA: 320x200x4 palettes 0-3, 640x200x2
@@ -32,6 +33,7 @@ enum GraphMode : int {
     VGALO = 0, VGAMED = 1, VGAHI = 2,                             // 640x200x16, 640x350x16 (two pages), 640x480x16
     IBM8514LO = 0,
 };
+// clang-format on
 
 // graphresult codes.
 enum GraphError : int {
@@ -45,12 +47,12 @@ enum GraphError : int {
     grNoFloodMem = -7,
     grFontNotFound = -8,
     grNoFontMem = -9,
-    grInvalidMode = -10,   // mode number not offered by the driver
+    grInvalidMode = -10,  // mode number not offered by the driver
     grError = -11,
     grIOerror = -12,
     grInvalidFont = -13,
     grInvalidFontNum = -14,
-    grInvalidPage = -15,   // page not offered in the current mode
+    grInvalidPage = -15,  // page not offered in the current mode
 };
 
 enum LineStyle : int { SOLID_LINE = 0, DOTTED_LINE = 1, CENTER_LINE = 2, DASHED_LINE = 3, USERBIT_LINE = 4 };

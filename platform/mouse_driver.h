@@ -18,9 +18,9 @@ void int33(MouseRegs& regs);
 
 // Platform side, for the hosts.
 enum class MouseButton { left = 0, right = 1, middle = 2 };
-void mouse_driver_move(int screen_x, int screen_y);               // pointer moved to a screen pixel
-void mouse_driver_button(MouseButton button, bool down);          // a button went down or up
+void mouse_driver_move(int screen_x, int screen_y);       // pointer moved to a screen pixel
+void mouse_driver_button(MouseButton button, bool down);  // a button went down or up
 bool mouse_pointer_visible();
-void mouse_pointer_position(int* screen_x, int* screen_y);        // where the host draws the arrow
+void mouse_pointer_position(int* screen_x, int* screen_y);  // where the host draws the arrow
 bool mouse_handler_installed();
 void mouse_driver_reset_state();

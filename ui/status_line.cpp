@@ -76,5 +76,6 @@ void fatal_exit(uint8_t index) {
 }
 
 void flush_keys() {
-    while (bios_key_waiting()) bios_read_key();
+    while (bios_key_waiting())
+        bios_read_key();
 }
