@@ -13,35 +13,24 @@
 #include "platform/video.h"
 
 const CheckScreen check_screens[check_screen_count] = {
-    {"VGA 640x350, sixteen colours", Machine::vga, VGA, VGAMED, 1, 1, 0},
-    {"EGA 640x350, patterns", Machine::ega, EGA, EGAHI, 1, 1, 1},
-    {"EGA 64K 640x200, sixteen colours", Machine::ega64, EGA64, EGA64LO, 1, 2, 0},
-    {"CGA 640x200, patterns", Machine::cga, CGA, CGAHI, 1, 2, 1},
-    {"CGA 320x200, four colours", Machine::cga, CGA, CGAC3, 2, 2, 2},
+    {"VGA 640x350, sixteen colours", Machine::vga, 'V'},       {"EGA 640x350, patterns", Machine::ega, 'F'},
+    {"EGA 64K 640x200, sixteen colours", Machine::ega64, 'L'}, {"CGA 640x200, patterns", Machine::cga, 'G'},
+    {"CGA 320x200, four colours", Machine::cga, 'C'},
 };
 
 namespace {
 
-// Graphics started and measured as the game's start-up does it for this screen.
+// Graphics started by the game's own start-up, with the screen's option letter.
 void start_screen(const CheckScreen& screen) {
     platform_reset();
     game_state_reset();
     machine_options = MachineOptions{};
     machine_options.machine = screen.machine;
     machine_options.speed = DrawSpeed::fast;
-    registerdriver(&cga_driver);
-    registerdriver(&ega_vga_driver);
-    registerdriver(&herc_driver);
-    int driver = screen.driver;
-    int mode = screen.mode;
-    initgraph(&driver, &mode, "");
-    measure_screen();
-    display_profile = DisplayProfile{};
-    display_profile.graph_driver = static_cast<int16_t>(screen.driver);
-    display_profile.graph_mode = static_cast<int16_t>(screen.mode);
-    display_profile.x_scale = static_cast<int16_t>(screen.x_scale);
-    display_profile.y_scale = static_cast<int16_t>(screen.y_scale);
-    display_profile.color_scheme = screen.color_scheme;
+    char program[] = "GRFMAKE";
+    char letter[] = {screen.letter, '\0'};
+    char* argv[] = {program, letter, nullptr};
+    init_display(2, argv);
 }
 
 PictureColor shown(int index) {
@@ -83,7 +72,7 @@ bool draw_grf(const CheckScreen& screen, const std::string& directory, const std
     dos_set_directory(directory);
     try {
         render_grf(credit_line, file_name.c_str(), screen_metrics.bg_color, screen_metrics.fg_color,
-                   screen.x_scale, screen.y_scale, screen.color_scheme);
+                   display_profile.x_scale, display_profile.y_scale, display_profile.color_scheme);
     } catch (const ProgramExit&) {
         platform_reset();
         return false;

@@ -9,14 +9,12 @@
 #include "tools/grfmake/color_choice.h"
 #include "tools/grfmake/screen_check.h"
 
+// A screen the game draws pictures on: the emulated machine and the option letter that starts it,
+// so the profile (scales, colour scheme) comes from the game's own start-up.
 struct CheckScreen {
     const char* name;
     Machine machine;
-    int driver;
-    int mode;
-    int x_scale;
-    int y_scale;
-    uint8_t color_scheme;
+    char letter;
 };
 
 inline constexpr int check_screen_count = 5;

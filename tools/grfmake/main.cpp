@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/display.h"
 #include "pictures/grf_format.h"
 #include "tools/grfmake/color_choice.h"
 #include "tools/grfmake/emulated_screens.h"
@@ -120,10 +121,10 @@ std::string describe(const RegionMap& map, int r) {
            std::to_string(region.seed_y) + ")";
 }
 
-ExpectedFill fill_of(const CheckScreen& screen, const FillSeed& seed, unsigned paper) {
+ExpectedFill fill_of(uint8_t color_scheme, const FillSeed& seed, unsigned paper) {
     static const uint8_t solid[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    if (screen.color_scheme == 0) return {solid, seed.color};
-    if (screen.color_scheme == 1) return {fill_patterns[seed.mono_pattern], paper};
+    if (color_scheme == 0) return {solid, seed.color};
+    if (color_scheme == 1) return {fill_patterns[seed.mono_pattern], paper};
     return {fill_patterns[cga_fill_pattern[seed.cga_shade]], cga_fill_color[seed.cga_shade]};
 }
 
@@ -165,12 +166,14 @@ bool self_check(const Options& o, const RegionMap& map, const GrfImage& image, c
             std::fprintf(stderr, "grfmake: the game refuses the file it would write (%s)\n", screen.name);
             return false;
         }
+        // The profile the game's start-up chose for this screen, still in force after the drawing.
+        const DisplayProfile& profile = display_profile;
         std::vector<ExpectedFill> fills;
         for (const FillSeed& seed : image.seeds)
-            fills.push_back(fill_of(screen, seed, paper));
+            fills.push_back(fill_of(profile.color_scheme, seed, paper));
         const ScreenVerdict verdict = judge_screen(map, image.seeds, fills, outline_only, filled,
-                                                   screen.x_scale, screen.y_scale, paper);
-        const bool full_size = screen.x_scale == 1 && screen.y_scale == 1;
+                                                   profile.x_scale, profile.y_scale, paper);
+        const bool full_size = profile.x_scale == 1 && profile.y_scale == 1;
         for (const RegionFault& f : verdict.faults) {
             const bool serious = f.vanished || !f.leaks_into.empty() || full_size;
             const bool refuse = serious && (full_size || o.strict);

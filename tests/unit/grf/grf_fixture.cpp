@@ -13,11 +13,11 @@
 #include "platform/platform.h"
 #include "platform/trace.h"
 
-const GrfProfile vga_profile{"vga", Machine::vga, VGA, VGAMED, 1, 1, 0};
-const GrfProfile ega_f_profile{"ega_f", Machine::ega, EGA, EGAHI, 1, 1, 1};
-const GrfProfile ega64_profile{"ega64", Machine::ega64, EGA64, EGA64LO, 1, 2, 0};
-const GrfProfile cga_hi_profile{"cga_hi", Machine::cga, CGA, CGAHI, 1, 2, 1};
-const GrfProfile cga_profile{"cga", Machine::cga, CGA, CGAC3, 2, 2, 2};
+const GrfProfile vga_profile{"vga", Machine::vga, 'V'};
+const GrfProfile ega_f_profile{"ega_f", Machine::ega, 'F'};
+const GrfProfile ega64_profile{"ega64", Machine::ega64, 'L'};
+const GrfProfile cga_hi_profile{"cga_hi", Machine::cga, 'G'};
+const GrfProfile cga_profile{"cga", Machine::cga, 'C'};
 
 void GrfTest::SetUp() {
     platform_reset();
@@ -42,22 +42,11 @@ void GrfTest::TearDown() {
 }
 
 void GrfTest::start_screen(const GrfProfile& profile) {
-    profile_ = profile;
     machine_options.machine = profile.machine;
-    registerdriver(&cga_driver);
-    registerdriver(&ega_vga_driver);
-    registerdriver(&herc_driver);
-    int driver = profile.driver;
-    int mode = profile.mode;
-    initgraph(&driver, &mode, "");
-    ASSERT_EQ(graphresult(), grOk) << profile.name;
-    measure_screen();
-    display_profile = DisplayProfile{};
-    display_profile.graph_driver = static_cast<int16_t>(profile.driver);
-    display_profile.graph_mode = static_cast<int16_t>(profile.mode);
-    display_profile.x_scale = static_cast<int16_t>(profile.x_scale);
-    display_profile.y_scale = static_cast<int16_t>(profile.y_scale);
-    display_profile.color_scheme = profile.color_scheme;
+    char program[] = "TESSARO";
+    char letter[] = {profile.letter, '\0'};
+    char* argv[] = {program, letter, nullptr};
+    init_display(2, argv);
 }
 
 void GrfTest::write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -70,7 +59,7 @@ RenderOutcome GrfTest::render(const std::string& name) {
     ::testing::internal::CaptureStdout();
     try {
         render_grf("DRAWING", name.c_str(), screen_metrics.bg_color, screen_metrics.fg_color,
-                   profile_.x_scale, profile_.y_scale, profile_.color_scheme);
+                   display_profile.x_scale, display_profile.y_scale, display_profile.color_scheme);
     } catch (const ProgramExit& e) {
         outcome.exited = true;
         outcome.status = e.status;

@@ -14,15 +14,11 @@
 #include "platform/machine.h"
 #include "tools/grfmake/grf_encode.h"
 
-// One of the ways the game draws GRF pictures.
+// One of the ways the game draws GRF pictures: the machine and the option letter that starts it.
 struct GrfProfile {
     const char* name;
     Machine machine;
-    int driver;
-    int mode;
-    int x_scale;
-    int y_scale;
-    uint8_t color_scheme;
+    char letter;
 };
 
 extern const GrfProfile vga_profile;     // 640 x 350, sixteen colours
@@ -59,6 +55,5 @@ class GrfTest : public ::testing::Test {
     static PixelSet inner_ink();
     static unsigned pixel(int x, int y);
 
-    GrfProfile profile_{};
     std::string directory_;
 };

@@ -108,7 +108,7 @@ TEST_P(Monochrome, FillsWithPatternsInThePaperColour) {
     write_file("TESSARO.GRF", grf_file_bytes(scheme_picture(c.pattern_c, 0), "TESSARO.GRF"));
     ASSERT_FALSE(render("TESSARO.GRF").exited);
     const unsigned paper = static_cast<unsigned>(screen_metrics.fg_color);
-    const int xs = c.profile->x_scale, ys = c.profile->y_scale;
+    const int xs = display_profile.x_scale, ys = display_profile.y_scale;
     expect_box_filled(boxes[0], xs, ys, {fill_patterns[2], paper}, "box A");
     expect_box_filled(boxes[2], xs, ys, {fill_patterns[c.expected_pattern_c], paper}, "box C");
 }

@@ -115,8 +115,8 @@ TEST_P(EncodedOutline, DrawsAsTheMaskOnEveryScreen) {
     ASSERT_FALSE(outcome.exited) << outcome.printed;
     const int drawn_height =
         screen_metrics.max_y - 11 < grf_picture_rows ? grf_short_screen_height : grf_picture_rows;
-    EXPECT_EQ(inner_ink(), expected_screen_ink(mask, c.profile->x_scale, c.profile->y_scale, drawn_height,
-                                               screen_metrics.max_x, screen_metrics.max_y));
+    EXPECT_EQ(inner_ink(), expected_screen_ink(mask, display_profile.x_scale, display_profile.y_scale,
+                                               drawn_height, screen_metrics.max_x, screen_metrics.max_y));
 }
 
 INSTANTIATE_TEST_SUITE_P(Grf, EncodedOutline,

@@ -78,13 +78,13 @@ TEST_P(SelfCheck, JudgesTheRenderersDrawing) {
     static const uint8_t solid[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     std::vector<ExpectedFill> fills;
     for (const FillSeed& s : image.seeds) {
-        if (c.profile->color_scheme == 0) fills.push_back({solid, s.color});
-        if (c.profile->color_scheme == 1) fills.push_back({fill_patterns[s.mono_pattern], paper});
-        if (c.profile->color_scheme == 2)
+        if (display_profile.color_scheme == 0) fills.push_back({solid, s.color});
+        if (display_profile.color_scheme == 1) fills.push_back({fill_patterns[s.mono_pattern], paper});
+        if (display_profile.color_scheme == 2)
             fills.push_back({fill_patterns[cga_fill_pattern[s.cga_shade]], cga_fill_color[s.cga_shade]});
     }
-    const ScreenVerdict v = judge_screen(map, image.seeds, fills, outline_only, filled, c.profile->x_scale,
-                                         c.profile->y_scale, paper);
+    const ScreenVerdict v = judge_screen(map, image.seeds, fills, outline_only, filled,
+                                         display_profile.x_scale, display_profile.y_scale, paper);
     EXPECT_EQ(v.wrong_pixels, 0);
     const int strip = map.label(100, 151);
     const int dumbbell = map.label(400, 100);
