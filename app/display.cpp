@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "app/game_state.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/kit.h"
-#include "platform/random.h"
-#include "platform/trace.h"
+#include "platform/devices/clock.h"
+#include "platform/devices/random.h"
+#include "platform/graphics/graphics.h"
+#include "platform/kit/kit.h"
+#include "platform/recording/trace.h"
+#include "platform/services/console.h"
 
 DisplayProfile display_profile;
 ScreenMetrics screen_metrics;

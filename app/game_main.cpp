@@ -12,8 +12,8 @@
 #include "input/mouse.h"
 #include "pictures/chooser.h"
 #include "pictures/show_picture.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
+#include "platform/services/console.h"
 #include "ui/main_menu.h"
 #include "ui/status_line.h"
 

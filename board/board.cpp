@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/display.h"
-#include "platform/graphics.h"
-#include "platform/trace.h"
+#include "platform/graphics/graphics.h"
+#include "platform/recording/trace.h"
 #include "ui/status_line.h"
 
 Board board;

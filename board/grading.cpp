@@ -8,8 +8,8 @@
 #include "app/game_state.h"
 #include "board/board.h"
 #include "input/mouse.h"
-#include "platform/graphics.h"
-#include "platform/trace.h"
+#include "platform/graphics/graphics.h"
+#include "platform/recording/trace.h"
 #include "ui/status_line.h"
 
 namespace {

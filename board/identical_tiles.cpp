@@ -3,7 +3,7 @@
 #include "app/game_state.h"
 #include "board/board.h"
 #include "board/tile_drawing.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "ui/status_line.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "board/board.h"
 #include "board/tile_drawing.h"
 #include "input/mouse.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "ui/status_line.h"
 
 namespace {

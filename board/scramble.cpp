@@ -6,9 +6,9 @@
 #include "board/identical_tiles.h"
 #include "board/tile_drawing.h"
 #include "input/mouse.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/random.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/random.h"
+#include "platform/graphics/graphics.h"
 #include "ui/status_line.h"
 
 namespace {

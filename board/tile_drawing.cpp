@@ -2,9 +2,9 @@
 
 #include "app/game_state.h"
 #include "board/board.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "platform/devices/clock.h"
+#include "platform/devices/keyboard.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 constexpr unsigned blink_step_ms = 20;

@@ -1,7 +1,7 @@
 #include "input/mouse.h"
 
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse_driver.h"
 
 namespace {
 // On DOS the record sits in the program segment prefix, where the handler finds it without the

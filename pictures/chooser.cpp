@@ -6,7 +6,7 @@
 #include "app/display.h"
 #include "app/game_state.h"
 #include "pictures/show_picture.h"
-#include "platform/dos_files.h"
+#include "platform/services/dos_files.h"
 #include "ui/popup_menu.h"
 #include "ui/status_line.h"
 

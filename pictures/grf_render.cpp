@@ -5,9 +5,9 @@
 #include "app/display.h"
 #include "pictures/grf.h"
 #include "pictures/grf_format.h"
-#include "platform/dos_files.h"
-#include "platform/graphics.h"
-#include "platform/trace.h"
+#include "platform/graphics/graphics.h"
+#include "platform/recording/trace.h"
+#include "platform/services/dos_files.h"
 #include "ui/status_line.h"
 
 namespace {

@@ -1,14 +1,14 @@
 #include "platform/platform.h"
 
-#include "platform/clock.h"
-#include "platform/dos_files.h"
-#include "platform/graphics.h"
+#include "platform/devices/clock.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse_driver.h"
+#include "platform/devices/random.h"
+#include "platform/graphics/graphics.h"
 #include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/kit.h"
-#include "platform/mouse_driver.h"
+#include "platform/kit/kit.h"
 #include "platform/poll.h"
-#include "platform/random.h"
+#include "platform/services/dos_files.h"
 
 void platform_reset() {
     host_install(nullptr);

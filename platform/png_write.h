@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/video.h"
+#include "platform/graphics/video.h"
 
 // False with a reason in *error when the frame is empty (text mode) or the file cannot be written.
 bool png_write_frame(const std::string& path, const VideoFrame& frame, std::string* error);

@@ -3,11 +3,11 @@
 #include <deque>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/console.h"
+#include "platform/devices/clock.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse_driver.h"
 #include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
+#include "platform/services/console.h"
 
 namespace {
 

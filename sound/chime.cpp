@@ -1,7 +1,7 @@
 #include "sound/chime.h"
 
-#include "platform/clock.h"
-#include "platform/kit.h"
+#include "platform/devices/clock.h"
+#include "platform/kit/kit.h"
 
 namespace {
 struct ChimeTone {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/display.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/trace.h"
+#include "platform/devices/keyboard.h"
+#include "platform/graphics/graphics.h"
+#include "platform/recording/trace.h"
 #include "ui/status_line.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include "app/display.h"
 #include "input/mouse.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/trace.h"
+#include "platform/devices/clock.h"
+#include "platform/devices/keyboard.h"
+#include "platform/graphics/graphics.h"
+#include "platform/recording/trace.h"
+#include "platform/services/console.h"
 
 namespace {
 constexpr size_t line_capacity = 79;

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <sstream>
 
-#include "platform/clock.h"
-#include "platform/console.h"
+#include "platform/devices/clock.h"
+#include "platform/graphics/video.h"
 #include "platform/png_write.h"
-#include "platform/trace.h"
-#include "platform/video.h"
+#include "platform/recording/trace.h"
+#include "platform/services/console.h"
 
 HeadlessHost::HeadlessHost(std::unique_ptr<std::istream> script, bool interactive)
     : script_(std::move(script)), interactive_(interactive) {}

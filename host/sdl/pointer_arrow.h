@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/video.h"
+#include "platform/graphics/video.h"
 
 struct PointerDraw {
     bool visible = false;

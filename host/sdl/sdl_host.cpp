@@ -14,10 +14,10 @@
 #include "host/sdl/pointer_arrow.h"
 #include "host/sdl/speaker_audio.h"
 #include "host/sdl/view_geometry.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/mouse_driver.h"
-#include "platform/video.h"
+#include "platform/devices/clock.h"
+#include "platform/devices/mouse_driver.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/video.h"
 
 namespace {
 

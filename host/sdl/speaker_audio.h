@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/speaker_wave.h"
+#include "platform/devices/speaker_wave.h"
 
 class SpeakerAudio {
   public:

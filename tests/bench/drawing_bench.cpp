@@ -6,10 +6,10 @@
 
 #include "app/display.h"
 #include "pictures/grf.h"
-#include "platform/dos_files.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
+#include "platform/services/dos_files.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "host/sdl/sdl_host.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse_driver.h"
+#include "platform/graphics/graphics.h"
 #include "platform/machine.h"
-#include "platform/mouse_driver.h"
 #include "platform/platform.h"
 #include "platform/poll.h"
 #include "x_session.h"

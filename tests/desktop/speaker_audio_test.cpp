@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/sdl/speaker_audio.h"
-#include "platform/speaker_wave.h"
+#include "platform/devices/speaker_wave.h"
 
 namespace {
 

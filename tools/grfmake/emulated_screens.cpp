@@ -6,11 +6,11 @@
 #include "app/game_state.h"
 #include "pictures/grf.h"
 #include "pictures/grf_format.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/video.h"
 #include "platform/platform.h"
-#include "platform/video.h"
+#include "platform/services/console.h"
+#include "platform/services/dos_files.h"
 
 const CheckScreen check_screens[check_screen_count] = {
     {"VGA 640x350, sixteen colours", Machine::vga, 'V'},       {"EGA 640x350, patterns", Machine::ega, 'F'},

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
-#include "platform/trace.h"
+#include "platform/recording/trace.h"
 
 void ScriptedHost::poll(std::vector<HostEvent>& out, bool) {
     ++polls;

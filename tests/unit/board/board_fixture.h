@@ -13,8 +13,8 @@
 #include "app/display.h"
 #include "app/game_state.h"
 #include "board/board.h"
-#include "platform/console.h"
 #include "platform/host.h"
+#include "platform/services/console.h"
 
 struct SpeakerChange {
     int64_t t_us;

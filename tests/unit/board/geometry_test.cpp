@@ -3,8 +3,8 @@
 #include <string>
 #include "board_fixture.h"
 
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
+#include "platform/services/console.h"
 
 namespace {
 

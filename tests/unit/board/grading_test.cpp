@@ -4,9 +4,9 @@
 
 #include "board/grading.h"
 #include "board_fixture.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/trace.h"
+#include "platform/devices/keyboard.h"
+#include "platform/graphics/graphics.h"
+#include "platform/recording/trace.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "board/identical_tiles.h"
 #include "board_fixture.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
+#include "platform/devices/clock.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "board/peek.h"
 #include "board/tile_drawing.h"
 #include "board_fixture.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/trace.h"
-#include "platform/video.h"
+#include "platform/devices/keyboard.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/video.h"
+#include "platform/recording/trace.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "board/play_input.h"
 #include "board/tile_drawing.h"
 #include "board_fixture.h"
-#include "platform/clock.h"
-#include "platform/keyboard.h"
+#include "platform/devices/clock.h"
+#include "platform/devices/keyboard.h"
 
 namespace {
 

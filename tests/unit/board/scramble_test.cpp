@@ -6,10 +6,10 @@
 
 #include "board/scramble.h"
 #include "board_fixture.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/random.h"
-#include "platform/trace.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/random.h"
+#include "platform/graphics/graphics.h"
+#include "platform/recording/trace.h"
 
 namespace {
 

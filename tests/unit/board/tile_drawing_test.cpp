@@ -5,11 +5,11 @@
 
 #include "board/tile_drawing.h"
 #include "board_fixture.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "platform/devices/clock.h"
+#include "platform/devices/keyboard.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/video.h"
 #include "platform/machine.h"
-#include "platform/video.h"
 
 namespace {
 

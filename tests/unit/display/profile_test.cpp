@@ -12,12 +12,12 @@
 
 #include "app/display.h"
 #include "app/game_state.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/video.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
-#include "platform/trace.h"
-#include "platform/video.h"
+#include "platform/recording/trace.h"
+#include "platform/services/console.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "graphics_fixture.h"
-#include "platform/clock.h"
+#include "platform/devices/clock.h"
 
 namespace {
 

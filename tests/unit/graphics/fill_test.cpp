@@ -2,7 +2,7 @@
 #include <climits>
 
 #include "graphics_fixture.h"
-#include "platform/video.h"
+#include "platform/graphics/video.h"
 
 namespace {
 

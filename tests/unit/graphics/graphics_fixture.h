@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "graphics_fixture.h"
-#include "platform/video.h"
+#include "platform/graphics/video.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "graphics_fixture.h"
-#include "platform/bios.h"
-#include "platform/dos_files.h"
-#include "platform/video.h"
+#include "platform/graphics/video.h"
+#include "platform/services/bios.h"
+#include "platform/services/dos_files.h"
 
 namespace {
 

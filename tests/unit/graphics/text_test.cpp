@@ -4,7 +4,7 @@
 #include <string>
 
 #include "graphics_fixture.h"
-#include "platform/gfx_font.h"
+#include "platform/graphics/gfx_font.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "graphics_fixture.h"
-#include "platform/video.h"
+#include "platform/graphics/video.h"
 
 namespace {
 

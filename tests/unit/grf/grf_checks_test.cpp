@@ -6,10 +6,10 @@
 
 #include "grf_fixture.h"
 #include "pictures/grf_format.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "platform/host.h"
 #include "platform/machine.h"
-#include "platform/trace.h"
+#include "platform/recording/trace.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "app/display.h"
 #include "app/game_state.h"
 #include "pictures/grf.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "platform/platform.h"
-#include "platform/trace.h"
+#include "platform/recording/trace.h"
+#include "platform/services/console.h"
+#include "platform/services/dos_files.h"
 
 const GrfProfile vga_profile{"vga", Machine::vga, 'V'};
 const GrfProfile ega_f_profile{"ega_f", Machine::ega, 'F'};

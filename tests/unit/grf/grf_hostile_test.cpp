@@ -2,7 +2,7 @@
 // the longest streams. Each is drawn or refused as the format says, never a crash or a hang.
 #include "grf_fixture.h"
 #include "pictures/grf_format.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 

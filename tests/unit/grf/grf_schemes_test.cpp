@@ -1,8 +1,8 @@
 // The three colour schemes and the scales: palette, mode, fills and seed scaling.
 #include "grf_fixture.h"
 #include "pictures/grf_format.h"
-#include "platform/graphics.h"
-#include "platform/video.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/video.h"
 
 namespace {
 

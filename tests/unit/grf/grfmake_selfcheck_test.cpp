@@ -2,7 +2,7 @@
 // seeds, and judged. Thin regions vanish and necks split on half-size screens; nothing leaks.
 #include "grf_fixture.h"
 #include "pictures/grf_format.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "tools/grfmake/line_art.h"
 #include "tools/grfmake/screen_check.h"
 

@@ -1,4 +1,4 @@
-#include "platform/mouse_driver.h"
+#include "platform/devices/mouse_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
 

@@ -4,11 +4,11 @@
 #include <set>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/devices/clock.h"
+#include "platform/devices/random.h"
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
-#include "platform/random.h"
 #include "unit/platform/fake_host.h"
 
 namespace {

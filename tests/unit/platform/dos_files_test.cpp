@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_files.h"
 #include "platform/platform.h"
+#include "platform/services/dos_files.h"
 
 namespace fs = std::filesystem;
 

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
+#include "platform/devices/clock.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse_driver.h"
 #include "platform/platform.h"
 #include "platform/poll.h"
+#include "platform/services/console.h"
 #include "unit/platform/fake_host.h"
 
 namespace {

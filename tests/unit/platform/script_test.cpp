@@ -7,13 +7,13 @@
 
 #include "host/headless/headless_host.h"
 #include "host/headless/script_command.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/devices/clock.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse_driver.h"
 #include "platform/machine.h"
-#include "platform/mouse_driver.h"
 #include "platform/platform.h"
 #include "platform/poll.h"
+#include "platform/services/console.h"
 
 namespace {
 

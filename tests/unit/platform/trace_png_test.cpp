@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/devices/clock.h"
 #include "platform/platform.h"
 #include "platform/png_write.h"
-#include "platform/trace.h"
+#include "platform/recording/trace.h"
 
 namespace fs = std::filesystem;
 

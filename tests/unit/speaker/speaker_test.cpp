@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/devices/clock.h"
+#include "platform/devices/speaker_wave.h"
 #include "platform/host.h"
-#include "platform/kit.h"
+#include "platform/kit/kit.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
-#include "platform/speaker_wave.h"
-#include "platform/wav_recorder.h"
+#include "platform/recording/wav_recorder.h"
 #include "wav_reader.h"
 
 namespace {

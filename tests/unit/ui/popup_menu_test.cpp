@@ -9,9 +9,9 @@
 
 #include "app/display.h"
 #include "failing_allocation.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "platform/devices/keyboard.h"
+#include "platform/graphics/graphics.h"
+#include "platform/services/console.h"
 #include "ui_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/game_state.h"
-#include "platform/dos_files.h"
+#include "platform/services/dos_files.h"
 #include "ui_fixture.h"
 
 struct KindCase {

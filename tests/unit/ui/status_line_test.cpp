@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/display.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "platform/devices/clock.h"
+#include "platform/devices/keyboard.h"
+#include "platform/graphics/graphics.h"
+#include "platform/services/console.h"
 #include "ui_fixture.h"
 
 namespace {

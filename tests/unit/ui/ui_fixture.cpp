@@ -7,12 +7,12 @@
 #include "app/game_state.h"
 #include "board/board.h"
 #include "pictures/chooser.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/video.h"
 #include "platform/platform.h"
-#include "platform/trace.h"
-#include "platform/video.h"
+#include "platform/recording/trace.h"
+#include "platform/services/console.h"
+#include "platform/services/dos_files.h"
 #include "ui/main_menu.h"
 
 PlayerStep choose(int index) {

@@ -1,7 +1,7 @@
-#include "platform/bios.h"
+#include "platform/services/bios.h"
 
-#include "platform/gfx_bios.h"
-#include "platform/gfx_modes.h"
+#include "platform/graphics/gfx_bios.h"
+#include "platform/graphics/gfx_modes.h"
 #include "platform/machine.h"
 
 namespace {

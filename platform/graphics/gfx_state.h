@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/gfx_modes.h"
+#include "platform/graphics/gfx_modes.h"
 
 // Line patterns, leftmost (first) pixel in the high bit, restarting at each line's first point.
 constexpr uint16_t kSolidPattern = 0xFFFF;

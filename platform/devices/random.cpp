@@ -1,4 +1,4 @@
-#include "platform/random.h"
+#include "platform/devices/random.h"
 
 #include <ctime>
 

@@ -1,4 +1,4 @@
-#include "platform/keyboard.h"
+#include "platform/devices/keyboard.h"
 
 #include "platform/poll.h"
 

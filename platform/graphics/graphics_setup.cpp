@@ -1,13 +1,13 @@
 // Drivers, detection, mode changes and the result code.
 #include <string>
 
-#include "platform/bios.h"
-#include "platform/dos_files.h"
-#include "platform/gfx_bios.h"
-#include "platform/gfx_palette.h"
-#include "platform/gfx_state.h"
-#include "platform/graphics.h"
+#include "platform/graphics/gfx_bios.h"
+#include "platform/graphics/gfx_palette.h"
+#include "platform/graphics/gfx_state.h"
+#include "platform/graphics/graphics.h"
 #include "platform/machine.h"
+#include "platform/services/bios.h"
+#include "platform/services/dos_files.h"
 
 namespace {
 

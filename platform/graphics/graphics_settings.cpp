@@ -1,9 +1,9 @@
 // Screen size, pages, colours, palette registers and the drawing settings.
 #include <cstring>
 
-#include "platform/clock.h"
-#include "platform/gfx_state.h"
-#include "platform/graphics.h"
+#include "platform/devices/clock.h"
+#include "platform/graphics/gfx_state.h"
+#include "platform/graphics/graphics.h"
 
 // Queries answer 0 in text mode and leave graphresult alone.
 int getmaxx() {

@@ -2,10 +2,10 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/clock.h"
-#include "platform/gfx_font.h"
-#include "platform/gfx_state.h"
-#include "platform/graphics.h"
+#include "platform/devices/clock.h"
+#include "platform/graphics/gfx_font.h"
+#include "platform/graphics/gfx_state.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 

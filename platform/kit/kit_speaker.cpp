@@ -1,10 +1,10 @@
 // The kit's delay calibration and the PC speaker: port 0x61's two gate bits and timer channel 2.
 #include <cstdint>
 
-#include "platform/clock.h"
+#include "platform/devices/clock.h"
 #include "platform/host.h"
-#include "platform/kit.h"
-#include "platform/wav_recorder.h"
+#include "platform/kit/kit.h"
+#include "platform/recording/wav_recorder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/gfx_font.h"
+#include "platform/graphics/gfx_font.h"
 
 #include <array>
 #include <cstddef>

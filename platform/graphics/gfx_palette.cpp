@@ -1,4 +1,4 @@
-#include "platform/gfx_palette.h"
+#include "platform/graphics/gfx_palette.h"
 
 namespace {
 

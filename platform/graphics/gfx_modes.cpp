@@ -1,6 +1,6 @@
-#include "platform/gfx_modes.h"
+#include "platform/graphics/gfx_modes.h"
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 

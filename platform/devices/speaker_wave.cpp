@@ -1,4 +1,4 @@
-#include "platform/speaker_wave.h"
+#include "platform/devices/speaker_wave.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "platform/gfx_state.h"
+#include "platform/graphics/gfx_state.h"
 
 #include <cstring>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 GraphicsState graphics_state;
 

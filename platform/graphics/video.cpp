@@ -1,7 +1,7 @@
-#include "platform/video.h"
+#include "platform/graphics/video.h"
 
-#include "platform/gfx_palette.h"
-#include "platform/gfx_state.h"
+#include "platform/graphics/gfx_palette.h"
+#include "platform/graphics/gfx_state.h"
 
 VideoFrame video_visible_frame() {
     VideoFrame frame;

@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/gfx_state.h"
-#include "platform/graphics.h"
+#include "platform/devices/clock.h"
+#include "platform/graphics/gfx_state.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/gfx_modes.h"
-#include "platform/video.h"
+#include "platform/graphics/gfx_modes.h"
+#include "platform/graphics/video.h"
 
 // The registers a mode starts with: the standard EGA palette on 350- and 480-line screens, the
 // CGA colours 0-7 and 16-23 on 200-line ones (read as RGBI), 0 (black background) for CGA.

@@ -1,4 +1,4 @@
-#include "platform/dos_files.h"
+#include "platform/services/dos_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,9 +1,9 @@
-#include "platform/trace.h"
+#include "platform/recording/trace.h"
 
 #include <cstdio>
 #include <memory>
 
-#include "platform/clock.h"
+#include "platform/devices/clock.h"
 
 namespace {
 

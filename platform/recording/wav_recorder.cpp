@@ -1,4 +1,4 @@
-#include "platform/wav_recorder.h"
+#include "platform/recording/wav_recorder.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/speaker_wave.h"
+#include "platform/devices/clock.h"
+#include "platform/devices/speaker_wave.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The resident mouse driver. It keeps the pointer in driver units, clamps it to the ranges the
 // program set and calls the installed handler for every event whose bit is in the handler's mask.
-#include "platform/mouse_driver.h"
+#include "platform/devices/mouse_driver.h"
 
 #include <algorithm>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "platform/machine.h"
 
 namespace {

@@ -1,0 +1,3 @@
+#include "platform/devices/printer_ports.h"
+
+std::string printer_destination[2];

@@ -1,3 +1,0 @@
-#include "platform/printer_ports.h"
-
-std::string printer_destination[2];
