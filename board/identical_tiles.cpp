@@ -3,18 +3,18 @@
 #include "app/game_state.h"
 #include "board/board.h"
 #include "board/tile_drawing.h"
+#include "pictures/show_picture.h"
 #include "platform/graphics/graphics.h"
 #include "ui/status_line.h"
 
 namespace {
-constexpr uint8_t grf_pictures = 1;
 constexpr uint8_t master_level = 4;
 constexpr int16_t unmatched = 0;
 constexpr int16_t matched = 1;
 
 // GRF pictures are line art of the game's own whose look-alike tiles only matter on the finest grid.
 bool tiles_are_compared() {
-    return game_settings.picture_source != grf_pictures || game_settings.level >= master_level;
+    return is_pcx_path(game_settings.picture_path) || game_settings.level >= master_level;
 }
 
 bool same_pixel(const Cell& a, const Cell& b, int dx, int dy) {

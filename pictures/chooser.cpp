@@ -119,10 +119,9 @@ uint8_t choose_picture() {
             break;
         }
         if (list_again) continue;
-        // The current picture counts only if it is of the kind the player is choosing from.
-        return opens(game_settings.picture_path) && has_extension(game_settings.picture_path, kind.extension)
-                   ? 1
-                   : 0;
+        // The current picture is played as the kind its own name gives, whichever list was opened.
+        const char* path = game_settings.picture_path;
+        return opens(path) && (has_extension(path, ".GRF") || is_pcx_path(path)) ? 1 : 0;
     }
 }
 

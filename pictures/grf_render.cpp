@@ -74,8 +74,9 @@ GrfHeader read_header(GrfReader& in, const char* path, uint8_t color_scheme) {
         if (color_scheme != 0) continue;
         setpalette(entry, display_profile.graph_driver == EGA64 ? ega_default_palette[entry] : value);
     }
+    // Only the four-colour modes 0-3 keep the 320 x 200 screen the picture is drawn for.
     const int cga_mode = in.byte();
-    if (color_scheme == 2) setgraphmode(cga_mode);
+    if (color_scheme == 2 && cga_mode >= CGAC0 && cga_mode <= CGAC3) setgraphmode(cga_mode);
     const int cga_background = in.byte();
     if (color_scheme == 2) setpalette(0, cga_background);
     for (int i = 0; i < grf_info_text_size; ++i) {

@@ -6,7 +6,22 @@
 #include "app/display.h"
 #include "app/game_state.h"
 #include "pictures/grf.h"
+#include "platform/graphics/graphics.h"
+#include "platform/kit/kit.h"
+#include "platform/recording/trace.h"
 #include "ui/status_line.h"
+
+namespace {
+// The two-colour displays whose PCX type carries no palette: EGA mono, MCGA 640 x 480, Hercules.
+bool has_pcx_palette(int type) {
+    return type != 4 && type != 6 && type != 9;
+}
+
+uint8_t pcx_failed(const char* message) {
+    status_message(message, 1, game_settings.mouse_on, 500);
+    return 0;
+}
+}  // namespace
 
 bool has_extension(const char* path, const char* extension) {
     const char* dot = std::strrchr(path, '.');
@@ -21,11 +36,27 @@ bool is_pcx_path(const char* path) {
     return has_extension(path, ".PCX");
 }
 
+uint8_t show_pcx(const char* path) {
+    const int type = display_profile.pcx_display_type;
+    if (type < 0) return pcx_failed("PCX Not Available");
+    if (display_profile.graph_driver == HERCMONO) kit_pcx_select_page(1);
+    if (kit_pcx_set_display(type) != 0) return pcx_failed("PCX Set Display Error");
+    if (has_pcx_palette(type)) {
+        uint8_t palette_buffer[kPcxPaletteBufferSize];  // the kit's form of the palette: only it looks inside
+        if (kit_pcx_read_palette(type, path, palette_buffer) != 0) return pcx_failed("PCX Get Palette Error");
+        if (kit_pcx_set_palette(palette_buffer) != 0) return pcx_failed("PCX Set Palette Error");
+    }
+    cleardevice();
+    status_message(path);
+    if (kit_pcx_display_file(path, 0, 0, 0) != 0) return pcx_failed("PCX Display Error");
+    TraceEvent("picture").field("path", path).field("kind", "pcx");
+    return 1;
+}
+
+// The kind of the current picture comes from its own name, whichever list was opened last.
 void show_picture(const char* path) {
     if (is_pcx_path(path)) {
-        // This edition cannot decode PCX files yet: say so rather than leave a stale screen.
-        status_message("PCX PICTURES CANNOT BE SHOWN", 1, game_settings.mouse_on, 500);
-        game_flags.picture_ready = 0;
+        game_flags.picture_ready = show_pcx(path);
         return;
     }
     render_grf(credit_line, path, screen_metrics.bg_color, screen_metrics.fg_color, display_profile.x_scale,

@@ -19,7 +19,6 @@ constexpr Rgb kCgaColors[16] = {
 constexpr uint8_t kCgaPalettes[4][3] = {{2, 4, 6}, {3, 5, 7}, {10, 12, 14}, {11, 13, 15}};
 
 constexpr Rgb kBlack = {0x00, 0x00, 0x00};
-constexpr Rgb kWhite = {0xFF, 0xFF, 0xFF};
 constexpr Rgb kAmber = {0xFF, 0xB0, 0x00};
 constexpr Rgb kPaperWhite = {0xF0, 0xF0, 0xE6};
 
@@ -45,6 +44,23 @@ void gfx_default_palette(const GfxMode& mode, uint8_t registers[16]) {
     for (int i = 0; i < 16; ++i) {
         registers[i] = mode.palette == PaletteKind::cga4 ? 0 : source[i];
     }
+    if (mode.palette == PaletteKind::cga4)
+        registers[kCgaPaletteRegister] = static_cast<uint8_t>(mode.cga_palette);
+    if (mode.palette == PaletteKind::black_white) registers[kForegroundRegister] = 15;
+}
+
+Rgb gfx_rgbi_color(int color) {
+    return kCgaColors[color & 0x0F];
+}
+
+Rgb gfx_ega_color(uint8_t value) {
+    return ega_rgb(value);
+}
+
+void gfx_cga4_colors(int background, int palette, Rgb out[4]) {
+    out[0] = kCgaColors[background & 0x0F];
+    for (int i = 1; i < 4; ++i)
+        out[i] = kCgaColors[kCgaPalettes[palette & 3][i - 1]];
 }
 
 void gfx_palette_rgb(const GfxMode& mode, const uint8_t registers[16], Rgb out[16]) {
@@ -61,12 +77,10 @@ void gfx_palette_rgb(const GfxMode& mode, const uint8_t registers[16], Rgb out[1
                 out[i] = rgbi_rgb(registers[i]);
             break;
         case PaletteKind::cga4:
-            out[0] = kCgaColors[registers[0] & 0x0F];
-            for (int i = 1; i < 4; ++i)
-                out[i] = kCgaColors[kCgaPalettes[mode.cga_palette & 3][i - 1]];
+            gfx_cga4_colors(registers[0], registers[kCgaPaletteRegister], out);
             break;
         case PaletteKind::black_white:
-            out[1] = kWhite;
+            out[1] = kCgaColors[registers[kForegroundRegister] & 0x0F];
             break;
         case PaletteKind::amber:
             out[1] = kAmber;

@@ -31,6 +31,7 @@ struct GraphicsState {
     uint8_t palette[16] = {};    // what each entry was last given (setpalette or the mode's default)
     uint8_t registers[16] = {};  // the adapter's registers; register 0 follows setbkcolor
     int bk_color = 0;
+    uint8_t hercules_config = 0;  // port 0x3BF: bit 0 graphics allowed, bit 1 second page mapped
 
     int color = 0;
     uint16_t line_pattern = kSolidPattern;

@@ -39,6 +39,8 @@ void enter_mode(const GfxMode& mode) {
     gfx_default_palette(mode, g.palette);
     gfx_default_palette(mode, g.registers);
     gfx_default_settings();
+    // The Hercules driver allows graphics and maps the second page, which its two pages need.
+    if (mode.driver == HERCMONO) g.hercules_config = 3;
     if (mode.bios_mode >= 0) bios_set_video_mode(static_cast<uint8_t>(mode.bios_mode));
     gfx_frame_changed();
 }

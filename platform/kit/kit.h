@@ -1,5 +1,5 @@
-// The picture-and-sound kit: calibrated delay and the PC speaker. Every operation returns 0 for
-// success.
+// The picture-and-sound kit: calibrated delay, the PC speaker and PCX pictures. Every operation
+// returns 0 for success.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,21 @@ int kit_speaker(int on);
 // Timer channel 2 square wave of divisor 1193280 / hz; below 32 Hz nothing changes.
 int kit_set_frequency(unsigned hz);
 
+// PCX display types 0 to 21 exist; those with a display on this PC and the video mode each needs
+// are listed in docs/pcx.md. Setting one makes it the current type.
+int kit_pcx_set_display(int type);
+// Writes the Hercules configuration switch (port 0x3BF): 1 allows graphics with the second page off.
+int kit_pcx_select_page(int mode);
+// The file's palette in the type's own form, into a buffer of kPcxPaletteBufferSize bytes. The
+// two-colour types have none: 0 without filling the buffer.
+constexpr int kPcxPaletteBufferSize = 64;
+int kit_pcx_read_palette(int type, const char* path, uint8_t* palette);
+// Loads a palette read for the current type into the adapter.
+int kit_pcx_set_palette(const uint8_t* palette);
+// Decodes the file onto `page` with its top-left corner at (x, y), clipped to the screen. Fails when
+// the file does not open or is no PCX picture, or when the adapter is not in the current type's mode.
+int kit_pcx_display_file(const char* path, int x, int y, int page);
+
 // Platform side: the speaker as the hosts and the WAV recorder see it.
 struct SpeakerState {
     bool on = false;
@@ -17,3 +32,5 @@ struct SpeakerState {
 };
 SpeakerState speaker_state();
 void speaker_reset();
+// No current PCX display type.
+void kit_pcx_reset();

@@ -101,14 +101,16 @@ std::string valid_chars(std::string_view text, size_t max_len) {
 }
 
 // The short alias of a host name that is not 8.3: six valid characters, "~" and a number that makes
-// it unique, then the extension's first three valid characters. `next_number` remembers, for each
-// stem, where the search for a free number goes on, so a crowd of similar names stays cheap.
+// it unique, then the extension's valid characters when it has at most three: a longer extension
+// gives none, so "notes.grfx" or "CAT.GRF~" never passes for a picture. `next_number` remembers, for
+// each stem, where the search for a free number goes on, so a crowd of similar names stays cheap.
 std::string make_alias(const std::string& host_name, const std::set<std::string>& taken,
                        std::map<std::string, unsigned>& next_number) {
     const size_t dot = host_name.rfind('.');
     const bool has_ext = dot != std::string::npos && dot > 0;
     const std::string base = valid_chars(has_ext ? std::string_view(host_name).substr(0, dot) : host_name, 6);
-    const std::string ext = has_ext ? valid_chars(std::string_view(host_name).substr(dot + 1), 3) : "";
+    const std::string_view host_ext = has_ext ? std::string_view(host_name).substr(dot + 1) : "";
+    const std::string ext = host_ext.size() <= 3 ? valid_chars(host_ext, 3) : "";
     unsigned& n = next_number[base + "." + ext];
     for (;;) {
         const std::string number = "~" + std::to_string(++n);
@@ -118,18 +120,29 @@ std::string make_alias(const std::string& host_name, const std::set<std::string>
     }
 }
 
-// The directory as DOS shows it, in name order so that aliases are stable. Symbolic links
-// and devices, sockets and pipes are left out: nothing the listing offers leads outside the directory.
+// Directories and regular files, and links to regular files, which read as harmlessly as the files
+// (a picture folder linked from a photo collection); links to anything else, devices, sockets and
+// pipes are left out.
+bool listed(const fs::directory_entry& entry, bool* directory) {
+    std::error_code ec;
+    const fs::file_status own = entry.symlink_status(ec);
+    if (ec) return false;
+    *directory = fs::is_directory(own);
+    if (*directory || fs::is_regular_file(own)) return true;
+    if (!fs::is_symlink(own)) return false;
+    const fs::file_status target = entry.status(ec);
+    return !ec && fs::is_regular_file(target);
+}
+
+// The directory as DOS shows it, in name order so that aliases are stable.
 std::vector<DirEntry> read_listing() {
     std::vector<DirEntry> entries;
     std::error_code ec;
     fs::directory_iterator it(dos_files.directory, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::error_code entry_ec;
-        const fs::file_status status = it->symlink_status(entry_ec);
-        if (entry_ec) continue;
-        const bool directory = fs::is_directory(status);
-        if (!directory && !fs::is_regular_file(status)) continue;
+        bool directory = false;
+        if (!listed(*it, &directory)) continue;
         DirEntry entry;
         entry.host_name = it->path().filename().string();
         entry.upper_name = upper_case(entry.host_name);
@@ -297,8 +310,8 @@ DosFile* dos_open(const char* name) {
     const DirEntry* entry = resolve(entries, name);
     if (entry == nullptr || entry->directory) return nullptr;
     const fs::path path = fs::path(dos_files.directory) / entry->host_name;
-    // The entry may have been swapped for a link since the listing: never follow one.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // A link is followed; what it leads to must be a regular file, checked on the open file itself.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -1,7 +1,8 @@
 // DOS files over the picture directory: the directory search as DOS shows it (upper-case 8.3 names,
 // stable short aliases for host names that are not 8.3, directories matching too), case-insensitive
 // matching and opening, and buffered binary reading. Only names that the directory search offers
-// and plain 8.3 names without a path open; nothing outside the picture directory is reachable.
+// and plain 8.3 names without a path open; nothing outside the picture directory is reachable but
+// the regular files that links in it lead to.
 #pragma once
 
 #include <cstddef>

@@ -373,12 +373,12 @@ TEST(GameE2e, CancellingMainMenuWithoutPicturesListsAgain) {
 TEST(GameE2e, PcxPictureThatCannotBeShownIsNotScrambled) {
     RunOptions options;
     options.args = {"--dir", "."};
-    options.files["SHOT.PCX"] = "not decoded here";
+    options.files["SHOT.PCX"] = "not a PCX file";
     const RunResult run = play(
         options, {press("x"), pick("  PCX"), pick("SHOT"), pick("  START   "), press("x"), leave_game()});
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> texts = statuses(run);
-    EXPECT_EQ(count_of(texts, "PCX PICTURES CANNOT BE SHOWN:PRESS ANY KEY"), 1);
+    EXPECT_EQ(count_of(texts, "PCX Get Palette Error:PRESS ANY KEY"), 1);
     EXPECT_EQ(count_of(texts, start_prompt), 0);
     EXPECT_EQ(run.first("board"), nullptr);
     EXPECT_EQ(run.first("picture"), nullptr);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "board/identical_tiles.h"
 #include "board_fixture.h"
 #include "platform/devices/clock.h"
@@ -46,7 +48,7 @@ class IdenticalTilesTest : public BoardTest {
 const std::vector<int> plain_colours = {1, 2, 3, 1, 3, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1};
 
 TEST_F(IdenticalTilesTest, LookAlikeTilesShareTheIdOfTheirEarliestMember) {
-    game_settings.picture_source = 2;
+    std::strcpy(game_settings.picture_path, "SHOT.PCX");
     set_up_board(4);
     paint_plain_tiles(plain_colours);
     const auto screen = drawing_area();
@@ -63,7 +65,7 @@ TEST_F(IdenticalTilesTest, LookAlikeTilesShareTheIdOfTheirEarliestMember) {
 }
 
 TEST_F(IdenticalTilesTest, OnePixelAwayFromTheGridLinesTellsTilesApart) {
-    game_settings.picture_source = 2;
+    std::strcpy(game_settings.picture_path, "SHOT.PCX");
     set_up_board(4);
     paint_plain_tiles(plain_colours);
     // The last tile differs from the first by one pixel in its last row, the second tile of colour 2
@@ -80,7 +82,7 @@ TEST_F(IdenticalTilesTest, OnePixelAwayFromTheGridLinesTellsTilesApart) {
 }
 
 TEST_F(IdenticalTilesTest, TheDashedTopRowAndLeftColumnAreNotCompared) {
-    game_settings.picture_source = 2;
+    std::strcpy(game_settings.picture_path, "SHOT.PCX");
     set_up_board(4);
     paint_plain_tiles(std::vector<int>(16, 6));
     // Marks on the grid-line row and column, away from the three tested corners.
@@ -95,15 +97,21 @@ TEST_F(IdenticalTilesTest, TheDashedTopRowAndLeftColumnAreNotCompared) {
 }
 
 TEST_F(IdenticalTilesTest, WhichPicturesAndLevelsAreCompared) {
+    // The picture's own name decides, whichever list was opened last (picture_source).
     const struct {
+        const char* path;
         uint8_t source, level;
         int16_t n;
         bool compared;
-    } cases[] = {{1, 0, 3, false}, {1, 1, 4, false}, {1, 3, 8, false}, {1, 4, 9, true},
-                 {2, 0, 3, true},  {0, 1, 4, true},  {7, 4, 9, true}};
+    } cases[] = {
+        {"TESSARO.GRF", 1, 0, 3, false}, {"TESSARO.GRF", 1, 1, 4, false}, {"TESSARO.GRF", 1, 3, 8, false},
+        {"TESSARO.GRF", 1, 4, 9, true},  {"SHOT.PCX", 2, 0, 3, true},     {"shot.pcx", 0, 1, 4, true},
+        {"SHOT.PCX", 7, 4, 9, true},     {"TESSARO.GRF", 0, 1, 4, false}, {"SHOT.PCX", 1, 1, 4, true}};
     for (const auto& tc : cases) {
-        SCOPED_TRACE(testing::Message() << "source " << int{tc.source} << " level " << int{tc.level});
+        SCOPED_TRACE(testing::Message()
+                     << tc.path << " source " << int{tc.source} << " level " << int{tc.level});
         board_reset();
+        std::strcpy(game_settings.picture_path, tc.path);
         game_settings.picture_source = tc.source;
         game_settings.level = tc.level;
         set_up_board(tc.n);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -63,11 +64,11 @@ class DosFilesTest : public ::testing::Test {
 TEST_F(DosFilesTest, ListingIsUpperCaseAndMatchesThePatternCaseInsensitively) {
     for (const char* name : {"tessaro.grf", "Cat.GRF", "dog.pcx", "README", "bird.grfx"})
         make_file(name);
-    // As on DOS, the short alias of bird.grfx carries the extension's first three characters.
-    EXPECT_EQ(list("*.GRF"), (std::vector<std::string>{"BIRD~1.GRF", "CAT.GRF", "TESSARO.GRF"}));
+    // bird.grfx has a four-letter extension: its alias has none, so it is no GRF.
+    EXPECT_EQ(list("*.GRF"), (std::vector<std::string>{"CAT.GRF", "TESSARO.GRF"}));
     EXPECT_EQ(list("*.grf"), list("*.GRF"));
     EXPECT_EQ(list("*.PCX"), (std::vector<std::string>{"DOG.PCX"}));
-    EXPECT_EQ(list("*"), (std::vector<std::string>{"README"}));
+    EXPECT_EQ(list("*"), (std::vector<std::string>{"BIRD~1", "README"}));
     EXPECT_EQ(list("?AT.*"), (std::vector<std::string>{"CAT.GRF"}));
     EXPECT_EQ(list("*.*").size(), 5u);  // README too; bird.grfx is offered under an alias
     EXPECT_TRUE(list("*.BMP").empty());
@@ -111,7 +112,8 @@ TEST_F(DosFilesTest, LongNamesGetStableUniqueAliasesThatOpenTheirFile) {
     EXPECT_EQ(list("*.*"), first) << "aliases must not change between searches";
     EXPECT_EQ(std::set<std::string>(first.begin(), first.end()).size(), first.size())
         << "aliases must be unique";
-    EXPECT_EQ(list("*.GRA"), (std::vector<std::string>{"X~1.GRA"}));
+    EXPECT_TRUE(list("*.GRA").empty()) << "x.grafic keeps no cut-down extension";
+    EXPECT_EQ(list("X~*"), (std::vector<std::string>{"X~1"}));
     for (const std::string& alias : first) {
         EXPECT_LE(alias.size(), 12u);
         EXPECT_NE(alias.find('~'), std::string::npos) << alias;
@@ -157,11 +159,10 @@ TEST_F(DosFilesTest, NothingOutsideTheDirectoryOpens) {
     std::ofstream(root_ / "secret.grf") << "secret";
     fs::create_directory(dir_ / "sub");
     std::ofstream(dir_ / "sub" / "inner.grf") << "inner";
-    fs::create_symlink(root_ / "secret.grf", dir_ / "link.grf");
     const std::string absolute = (root_ / "secret.grf").string();
-    for (const char* name : {"../secret.grf", "..\\secret.grf", "..", ".", "sub/inner.grf", "sub\\inner.grf",
-                             "C:secret.grf", "C:\\secret.grf", "/etc/passwd", absolute.c_str(), "link.grf",
-                             "", "toolongname.grf", "a.grfx", "a b.grf"}) {
+    for (const char* name :
+         {"../secret.grf", "..\\secret.grf", "..", ".", "sub/inner.grf", "sub\\inner.grf", "C:secret.grf",
+          "C:\\secret.grf", "/etc/passwd", absolute.c_str(), "", "toolongname.grf", "a.grfx", "a b.grf"}) {
         EXPECT_EQ(dos_open(name), nullptr) << name;
     }
     EXPECT_EQ(dos_open(nullptr), nullptr);
@@ -169,7 +170,33 @@ TEST_F(DosFilesTest, NothingOutsideTheDirectoryOpens) {
         DosFindData found{};
         EXPECT_EQ(dos_find_first(pattern, FA_DIREC, &found), -1) << pattern;
     }
-    EXPECT_TRUE(list("*.GRF").empty()) << "a symbolic link is not offered";
+    EXPECT_TRUE(list("*.GRF").empty());
+}
+
+// Only an extension that is exactly GRF or PCX, in any case, makes a picture of its kind.
+TEST_F(DosFilesTest, NamesWithLongerExtensionsAreNoPictures) {
+    for (const char* name : {"notes.grfx", "x.grfbak", "CAT.GRF~", "photo.pcxx", "Long Name.Pcx", "cat.Grf"})
+        make_file(name);
+    EXPECT_EQ(list("*.GRF"), (std::vector<std::string>{"CAT.GRF"}));
+    EXPECT_EQ(list("*.PCX"), (std::vector<std::string>{"LONGNA~1.PCX"}));
+    EXPECT_EQ(list("*.*").size(), 6u) << "the others are still there under aliases without an extension";
+}
+
+TEST_F(DosFilesTest, LinksToRegularFilesAreListedAndOpenLikeTheirFiles) {
+    std::ofstream(root_ / "photo.pcx") << "outside";
+    fs::create_directory(root_ / "folder.grf");
+    fs::create_symlink(root_ / "photo.pcx", dir_ / "linked.pcx");
+    fs::create_symlink(root_ / "folder.grf", dir_ / "folder.grf");
+    fs::create_symlink(root_ / "gone.grf", dir_ / "dangling.grf");
+    fs::create_symlink(dir_ / "loop.grf", dir_ / "loop.grf");
+    ASSERT_EQ(mkfifo((dir_ / "target.fifo").c_str(), 0600), 0);
+    fs::create_symlink(dir_ / "target.fifo", dir_ / "pipe.grf");
+    EXPECT_EQ(list("*.PCX"), (std::vector<std::string>{"LINKED.PCX"}));
+    EXPECT_EQ(read_all("LINKED.PCX"), "outside");
+    EXPECT_TRUE(list("*.GRF", FA_DIREC).empty())
+        << "links to a directory, to nothing, to a pipe are left out";
+    for (const char* name : {"FOLDER.GRF", "DANGLING.GRF", "LOOP.GRF"})
+        EXPECT_EQ(dos_open(name), nullptr) << name;
 }
 
 TEST_F(DosFilesTest, SearchSurvivesFilesVanishing) {

@@ -132,8 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KeptPathCase{"title_line_with_a_picture_that_opens", 1, "TWO.GRF", true, 1},
                       KeptPathCase{"cancel_with_a_picture_that_opens", 1, "ONE.GRF", false, 1},
                       KeptPathCase{"cancel_with_a_missing_picture", 1, "GONE.GRF", false, 0},
-                      KeptPathCase{"pcx_list_cancelled_over_a_grf_picture", 0, "ONE.GRF", false, 0},
-                      KeptPathCase{"grf_list_cancelled_over_a_pcx_picture", 1, "SHOT.PCX", false, 0},
+                      // The current picture plays as the kind of its own name, whichever list was opened.
+                      KeptPathCase{"pcx_list_cancelled_over_a_grf_picture", 0, "ONE.GRF", false, 1},
+                      KeptPathCase{"grf_list_cancelled_over_a_pcx_picture", 1, "SHOT.PCX", false, 1},
+                      KeptPathCase{"pcx_list_cancelled_over_a_missing_pcx_picture", 0, "GONE.PCX", false, 0},
                       KeptPathCase{"pcx_list_title_over_a_pcx_picture", 0, "SHOT.PCX", true, 1}),
     CaseName());
 
