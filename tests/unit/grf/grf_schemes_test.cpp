@@ -143,6 +143,22 @@ TEST_P(FourColours, UseTheFileModeBackgroundAndShades) {
     expect_box_filled(boxes[2], 2, 2, {fill_patterns[cga_fill_pattern[s]], cga_fill_color[s]}, "box C");
 }
 
+// Only the four-colour modes 0-3 reach setgraphmode: any other value leaves the 320 x 200 screen
+// the picture is drawn for.
+TEST_F(GrfTest, ModeByteOutsideTheFourColourModesLeavesTheMode) {
+    for (const uint8_t mode : {uint8_t{0}, uint8_t{2}, uint8_t{3}, uint8_t{4}, uint8_t{5}, uint8_t{255}}) {
+        SCOPED_TRACE(int{mode});
+        start_screen(cga_profile);
+        GrfImage image = scheme_picture(0, 0);
+        image.header.cga_mode = mode;
+        write_file("TESSARO.GRF", grf_file_bytes(image, "TESSARO.GRF"));
+        ASSERT_FALSE(render("TESSARO.GRF").exited);
+        EXPECT_EQ(getgraphmode(), mode <= 3 ? mode : 3);
+        EXPECT_EQ(getmaxx(), 319);
+        expect_box_filled(boxes[1], 2, 2, {solid, 3}, "box B stays paper");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Grf, FourColours,
                          ::testing::Values(ShadeCase{0, 0}, ShadeCase{5, 5}, ShadeCase{6, 6},
                                            ShadeCase{12, 12}, ShadeCase{15, 15}, ShadeCase{16, 15},
