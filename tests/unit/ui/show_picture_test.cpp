@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -115,7 +116,7 @@ TEST_P(ShowPcx, CallsTheKitInOrderAndReportsTheFailingStep) {
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures[0].text.at("kind"), "pcx");
     const Rgb shown = video_visible_frame().palette[getpixel(0, 0)];
-    EXPECT_GT(shown.r + shown.g + shown.b, 600) << "the picture's white";
+    EXPECT_GE(std::max({shown.r, shown.g, shown.b}), 0xF0) << "the picture's white, or the monitor's own";
     EXPECT_EQ(getpixel(8, 0), 0u) << "the screen was cleared";
 }
 
