@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tessaro needs to build, run and test, when any is missing.
 set -euo pipefail
-packages=(build-essential cmake ninja-build pkg-config clang-format git libsdl2-dev libpng-dev libgtest-dev libgmock-dev
+packages=(build-essential cmake ninja-build pkg-config clang-format git libsdl2-dev libpng-dev libjpeg62-turbo-dev libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xdotool x11-apps x11-utils)
 missing=()
 for p in "${packages[@]}"; do

@@ -22,7 +22,8 @@ struct PngReader {
 
 }  // namespace
 
-bool read_line_art(const std::string& path, LineArt* art, std::string* error) {
+bool read_png_rgb(const std::string& path, int* width_out, int* height_out, std::vector<uint8_t>* rgb,
+                  std::string* error) {
     std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         *error = "cannot open " + path;
@@ -37,11 +38,9 @@ bool read_line_art(const std::string& path, LineArt* art, std::string* error) {
     }
     // On the heap, so that what libpng's error jump leaves behind is in memory, never in registers.
     struct Buffers {
-        std::vector<png_byte> pixels;
         std::vector<png_bytep> rows;
     };
     const auto buffers = std::make_unique<Buffers>();
-    std::vector<png_byte>& pixels = buffers->pixels;
     std::vector<png_bytep>& rows = buffers->rows;
     if (setjmp(png_jmpbuf(reader.png))) {
         *error = path + " is not a readable PNG";
@@ -51,10 +50,6 @@ bool read_line_art(const std::string& path, LineArt* art, std::string* error) {
     png_read_info(reader.png, reader.info);
     const png_uint_32 width = png_get_image_width(reader.png, reader.info);
     const png_uint_32 height = png_get_image_height(reader.png, reader.info);
-    if (width != grf_picture_width || height != grf_picture_height) {
-        *error = path + " is " + std::to_string(width) + " x " + std::to_string(height) + ", not 640 x 350";
-        return false;
-    }
     png_set_expand(reader.png);
     png_set_strip_16(reader.png);
     png_set_strip_alpha(reader.png);
@@ -65,11 +60,24 @@ bool read_line_art(const std::string& path, LineArt* art, std::string* error) {
         *error = path + ": unexpected pixel layout";
         return false;
     }
-    pixels.resize(static_cast<size_t>(width) * height * 3);
+    rgb->resize(static_cast<size_t>(width) * height * 3);
     rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y)
-        rows[y] = pixels.data() + static_cast<size_t>(y) * width * 3;
+        rows[y] = rgb->data() + static_cast<size_t>(y) * width * 3;
     png_read_image(reader.png, rows.data());
+    *width_out = static_cast<int>(width);
+    *height_out = static_cast<int>(height);
+    return true;
+}
+
+bool read_line_art(const std::string& path, LineArt* art, std::string* error) {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    if (!read_png_rgb(path, &width, &height, &pixels, error)) return false;
+    if (width != grf_picture_width || height != grf_picture_height) {
+        *error = path + " is " + std::to_string(width) + " x " + std::to_string(height) + ", not 640 x 350";
+        return false;
+    }
     art->pixels.resize(static_cast<size_t>(width) * height);
     for (size_t i = 0; i < art->pixels.size(); ++i) {
         art->pixels[i] = {pixels[i * 3], pixels[i * 3 + 1], pixels[i * 3 + 2]};

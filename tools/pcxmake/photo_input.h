@@ -1,0 +1,9 @@
+// Reading the photograph pcxmake converts: PNG through libpng, JPEG through libjpeg-turbo.
+#pragma once
+
+#include <string>
+
+#include "tools/pcxmake/picture_fit.h"
+
+// The file as 8-bit RGB, told apart by its first bytes. False with `error` set when it does not read.
+bool read_photo(const std::string& path, RgbPicture* photo, std::string* error);
