@@ -400,3 +400,108 @@ TEST(GameE2e, ListedDirectoryIsReportedAndTheGameGoesOn) {
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures[0]->str("path"), "PLAIN.GRF");
 }
+
+namespace {
+std::string file_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::vector<std::string> bundled_pcx_names() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(bundled_pictures())) {
+        if (entry.path().extension() == ".PCX") names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct AdapterCase {
+    const char* letter;
+    const char* machine;
+};
+}  // namespace
+
+class BundledPcxPictures : public ::testing::TestWithParam<AdapterCase> {};
+
+// Every bundled photograph is chosen from the PCX list, shown and scrambled into a puzzle, on every
+// adapter with a PCX display, and the screen then holds a picture, not a blank.
+TEST_P(BundledPcxPictures, PlayOnEveryAdapterWithAPcxDisplay) {
+    const AdapterCase& c = GetParam();
+    const std::vector<std::string> names = bundled_pcx_names();
+    ASSERT_GE(names.size(), 8u);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        RunOptions options;
+        options.args = {"--dir", bundled_pictures().string(), "--machine", c.machine, "--seed", "3",
+                        c.letter};
+        const RunResult run = play(options, {press("Esc"), pick("  PCX"), pick(name), pick("  START   "),
+                                             press("x"), press("x"), press("Right"), press("Space")});
+        EXPECT_EQ(run.first("fatal"), nullptr);
+        const auto pictures = run.events("picture");
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_EQ(pictures[0]->str("path"), name + ".PCX");
+        EXPECT_EQ(pictures[0]->str("kind"), "pcx");
+        const TraceRecord* board = run.first("board");
+        ASSERT_NE(board, nullptr);
+        EXPECT_NE(board->nums("piece"), board->nums("home")) << "scrambled";
+        ASSERT_FALSE(run.events("select").empty());
+        for (const TraceRecord* kit : run.events("kit"))
+            EXPECT_EQ(kit->num("result"), 0) << kit->str("op");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, BundledPcxPictures,
+                         ::testing::Values(AdapterCase{"D", "vga"}, AdapterCase{"F", "ega"},
+                                           AdapterCase{"C", "cga"}, AdapterCase{"G", "cga"},
+                                           AdapterCase{"N", "egamono"}, AdapterCase{"Q", "mcga"},
+                                           AdapterCase{"H", "herc"}),
+                         [](const ::testing::TestParamInfo<AdapterCase>& param_info) {
+                             return std::string(param_info.param.letter);
+                         });
+
+TEST(GameE2e, PcxPicturesAreNotAvailableUnderMAndA) {
+    for (const auto& [letter, machine] : {std::pair{"M", "mcga"}, std::pair{"A", "att"}}) {
+        SCOPED_TRACE(letter);
+        RunOptions options;
+        options.args = {"--dir", bundled_pictures().string(), "--machine", machine, letter};
+        const std::string name = bundled_pcx_names().front();
+        const RunResult run = play(
+            options, {press("Esc"), pick("  PCX"), pick(name), pick("  START   "), press("x"), leave_game()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(count_of(statuses(run), "PCX Not Available:PRESS ANY KEY"), 1);
+        EXPECT_TRUE(run.events("kit").empty());
+        EXPECT_EQ(run.first("board"), nullptr);
+    }
+}
+
+TEST(GameE2e, PcxPictureChosenDuringPlayStartsIt) {
+    RunOptions options = with_plain_picture();
+    const std::string name = bundled_pcx_names().front();
+    options.files[name + ".PCX"] = file_bytes(bundled_pictures() / (name + ".PCX"));
+    const RunResult run =
+        play(options, {pick("PLAIN"), pick("  START   "), press("x"), press("x"), press("Esc"), pick("  PCX"),
+                       pick(name), pick("  START   "), press("x"), press("x"), press("Space")});
+    EXPECT_EQ(run.first("fatal"), nullptr);
+    const auto pictures = run.events("picture");
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0]->str("kind"), "grf");
+    EXPECT_EQ(pictures[1]->str("path"), name + ".PCX");
+    EXPECT_EQ(run.events("board").size(), 2u) << "the PCX picture is scrambled into a new puzzle";
+}
+
+// The current picture plays as the kind of its own name: cancelling both lists keeps TESSARO.GRF.
+TEST(GameE2e, CancellingBothListsStillPlaysTheCurrentPicture) {
+    RunOptions options;
+    options.args = {"--dir", ".", "--seed", "2"};
+    options.files["TESSARO.GRF"] = file_bytes(bundled_pictures() / "TESSARO.GRF");
+    options.files["A.PCX"] = file_bytes(bundled_pictures() / (bundled_pcx_names().front() + ".PCX"));
+    const RunResult run = play(
+        options, {press("Esc"), pick("  PCX"), press("Esc"), pick("  START   "), press("x"), press("x")});
+    const auto pictures = run.events("picture");
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0]->str("path"), "TESSARO.GRF");
+    EXPECT_NE(run.first("board"), nullptr);
+}
