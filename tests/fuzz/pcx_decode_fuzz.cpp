@@ -1,0 +1,31 @@
+// Fuzz target: any bytes through the PCX decoder, limited to the largest screen, then onto sixteen
+// chosen colours with the display's dithering. Nothing may read or write outside a buffer, and the
+// pixels kept never exceed the limit.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/graphics/gfx_palette.h"
+#include "platform/kit/pcx_colors.h"
+#include "platform/kit/pcx_decode.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    constexpr int kWidth = 720, kHeight = 480;
+    PcxMemorySource source(data, size);
+    PcxPicture picture;
+    if (pcx_decode(source, kWidth, kHeight, &picture) != PcxError::none) return 0;
+    if (picture.width > kWidth || picture.height > kHeight) std::abort();
+    const std::vector<uint8_t> rgb = pcx_rgb(picture);
+    if (rgb.size() != static_cast<size_t>(picture.width) * picture.height * 3) std::abort();
+    uint8_t values[16];
+    choose_ega_colors(rgb.data(), rgb.size() / 3, values);
+    Rgb colors[16];
+    for (int i = 0; i < 16; ++i)
+        colors[i] = gfx_ega_color(values[i]);
+    std::vector<uint8_t> out(rgb.size() / 3);
+    dither_to(rgb.data(), picture.width, picture.height, colors, 16, out.data());
+    for (uint8_t c : out)
+        if (c > 15) std::abort();
+    return 0;
+}
