@@ -134,6 +134,14 @@ void choose_ega_colors(const uint8_t* rgb, size_t pixels, uint8_t values[16]) {
         values[i] = static_cast<uint8_t>(chosen[i]);
 }
 
+void dither_to_chosen_ega(const uint8_t* rgb, int width, int height, uint8_t values[16], uint8_t* out) {
+    choose_ega_colors(rgb, static_cast<size_t>(width) * height, values);
+    Rgb colors[kChosen];
+    for (int i = 0; i < kChosen; ++i)
+        colors[i] = gfx_ega_color(values[i]);
+    dither_to(rgb, width, height, colors, kChosen, out);
+}
+
 void choose_cga_colors(const uint8_t* rgb, size_t pixels, int* background, int* palette) {
     const std::vector<ColorBox> boxes = histogram(rgb, pixels);
     long best_error = LONG_MAX;

@@ -11,6 +11,9 @@
 // The 6-bit EGA values (rgbRGB) of the sixteen colours that show `pixels` RGB pixels best, darkest
 // first, so colour 0 is the darkest and colour 15 the brightest.
 void choose_ega_colors(const uint8_t* rgb, size_t pixels, uint8_t values[16]);
+// Both steps for a 350-line screen: the sixteen colours chosen into `values`, the picture dithered
+// onto them into `out`.
+void dither_to_chosen_ega(const uint8_t* rgb, int width, int height, uint8_t values[16], uint8_t* out);
 // The background (0-15) and palette (0-3) of the CGA's four-colour mode that show them best.
 void choose_cga_colors(const uint8_t* rgb, size_t pixels, int* background, int* palette);
 

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/graphics/gfx_palette.h"
 #include "platform/kit/pcx_colors.h"
 #include "platform/kit/pcx_decode.h"
 
@@ -42,7 +41,7 @@ std::vector<uint8_t> make_file(int width, int height, int bits, int planes, Byte
 
 void PcxDecodeSixteenColours640x350(benchmark::State& state) {
     const std::vector<uint8_t> file = make_file(
-        640, 350, 1, 4, [](int i, int y, int p) { return static_cast<uint8_t>(i * 37 + y * 11 + p * 5); }, );
+        640, 350, 1, 4, [](int i, int y, int p) { return static_cast<uint8_t>(i * 37 + y * 11 + p * 5); });
     for (auto _ : state) {
         PcxMemorySource source(file.data(), file.size());
         PcxPicture picture;
@@ -55,22 +54,17 @@ BENCHMARK(PcxDecodeSixteenColours640x350)->Unit(benchmark::kMillisecond);
 
 void PcxDecodeAndDither24Bit1024x768(benchmark::State& state) {
     // A smooth photograph-like gradient with texture, so that every choice and error step has work.
-    const std::vector<uint8_t> file = make_file(
-        1024, 768, 8, 3, [](int i, int y, int p) {
-            return static_cast<uint8_t>((i * (p + 1) / 4 + y / (p + 2) + (i * y) % 7) & 0xFF);
-        }, );
+    const std::vector<uint8_t> file = make_file(1024, 768, 8, 3, [](int i, int y, int p) {
+        return static_cast<uint8_t>((i * (p + 1) / 4 + y / (p + 2) + (i * y) % 7) & 0xFF);
+    });
     for (auto _ : state) {
         PcxMemorySource source(file.data(), file.size());
         PcxPicture picture;
         pcx_decode(source, 640, 350, &picture);
         const std::vector<uint8_t> rgb = pcx_rgb(picture);
         uint8_t values[16];
-        choose_ega_colors(rgb.data(), rgb.size() / 3, values);
-        Rgb colors[16];
-        for (int i = 0; i < 16; ++i)
-            colors[i] = gfx_ega_color(values[i]);
         std::vector<uint8_t> out(rgb.size() / 3);
-        dither_to(rgb.data(), picture.width, picture.height, colors, 16, out.data());
+        dither_to_chosen_ega(rgb.data(), picture.width, picture.height, values, out.data());
         benchmark::DoNotOptimize(out.data());
     }
 }

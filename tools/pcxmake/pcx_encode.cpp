@@ -41,6 +41,7 @@ std::vector<uint8_t> encode_pcx(const RgbPicture& picture, const PcxTarget& targ
     std::vector<uint8_t> out(kPcxHeaderSize, 0);
     Rgb shown[16] = {};
     Layout layout{1, 1};
+    bool dithered = false;
     if (target.colors == 16) {
         layout = {1, 4};
         if (target.type == 3) {
@@ -48,7 +49,8 @@ std::vector<uint8_t> encode_pcx(const RgbPicture& picture, const PcxTarget& targ
                 shown[i] = gfx_rgbi_color(i);
         } else {
             uint8_t values[16];
-            choose_ega_colors(picture.rgb.data(), colors.size(), values);
+            dither_to_chosen_ega(picture.rgb.data(), w, h, values, colors.data());
+            dithered = true;
             for (int i = 0; i < 16; ++i)
                 shown[i] = gfx_ega_color(values[i]);
         }
@@ -70,7 +72,7 @@ std::vector<uint8_t> encode_pcx(const RgbPicture& picture, const PcxTarget& targ
         shown[1] = Rgb{255, 255, 255};
         out[19] = out[20] = out[21] = 255;
     }
-    dither_to(picture.rgb.data(), w, h, shown, target.colors, colors.data());
+    if (!dithered) dither_to(picture.rgb.data(), w, h, shown, target.colors, colors.data());
 
     const int bytes_per_line = ((w * layout.bits + 15) / 16) * 2;  // even, as the format asks
     out[0] = kPcxManufacturer;
