@@ -38,7 +38,8 @@ struct StartupError {
 };
 
 // Whether DOS, shown `dir`, would list a picture file: the same rules as the chooser's, so a
-// directory whose only pictures are links (which the listing leaves out) does not count.
+// directory whose only "pictures" are links to directories (which the listing leaves out) does not
+// count, while a link to a picture file does.
 bool holds_pictures(const fs::path& dir) {
     if (!dos_set_directory(dir.string())) return false;
     DosFindData found;

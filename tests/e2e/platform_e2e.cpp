@@ -372,16 +372,21 @@ TEST(PictureDirectoryTest, WithoutPicturesHereTheBundledOnesAreListed) {
         if (entry.path().extension() == ".GRF") bundled.push_back(entry.path().stem().string());
     }
     if (bundled.empty()) GTEST_SKIP() << "no bundled pictures in this tree yet";
-    // A link to a picture is not listed, so it does not make this a picture directory either.
-    for (const bool with_link : {false, true}) {
+    // A link to a directory named like a picture is not listed, so it does not make this a picture
+    // directory; a link to a picture file is listed like the file, so it does.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    for (const bool to_file : {false, true}) {
         RunOptions options;
         options.files = {{"notes.txt", "x"}};
-        if (with_link) options.links = {{"linked.grf", bundled_pictures() / (bundled[0] + ".GRF")}};
+        options.links = {{"linked.grf", to_file ? bundled_pictures() / (bundled[0] + ".GRF") : folder}};
         options.script = "key Esc\n";
         const std::vector<std::string> items = first_listing(options);
-        ASSERT_GE(items.size(), 2u) << "with a link: " << with_link;
-        EXPECT_NE(std::find(bundled.begin(), bundled.end(), items[1]), bundled.end())
-            << items[1] << ", with a link: " << with_link;
+        ASSERT_GE(items.size(), 2u) << "link to a file: " << to_file;
+        if (to_file) {
+            EXPECT_EQ(items, (std::vector<std::string>{"* IMAGES ", "LINKED"}));
+        } else {
+            EXPECT_NE(std::find(bundled.begin(), bundled.end(), items[1]), bundled.end()) << items[1];
+        }
     }
 }
 
