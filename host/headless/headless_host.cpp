@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <sstream>
 
+#include "host/headless/shot.h"
 #include "platform/devices/clock.h"
 #include "platform/graphics/video.h"
-#include "platform/png_write.h"
 #include "platform/recording/trace.h"
 #include "platform/services/console.h"
 
@@ -106,7 +106,7 @@ void HeadlessHost::run(const ScriptCommand& command, std::vector<HostEvent>& out
             break;
         case ScriptCommand::Kind::shot: {
             std::string error;
-            if (!png_write_frame(command.path, video_visible_frame(), &error)) {
+            if (!write_shot(command.path, video_visible_frame(), &error)) {
                 std::fprintf(stderr, "tessaro: script line %ld: %s\n", line_number_, error.c_str());
             }
             break;

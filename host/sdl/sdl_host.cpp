@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "host/sdl/pc_keys.h"
-#include "host/sdl/png_file.h"
 #include "host/sdl/pointer_arrow.h"
+#include "host/sdl/screenshot.h"
 #include "host/sdl/speaker_audio.h"
 #include "host/sdl/view_geometry.h"
 #include "platform/devices/clock.h"
@@ -220,7 +220,7 @@ void SdlHost::save_screenshot() {
     SDL_RenderPresent(renderer_.get());
     last_present_us_ = wall_us();
     const std::string path = next_screenshot_path(start_directory_);
-    if (read && !path.empty() && write_png_new(path, w, h, pixels)) {
+    if (read && !path.empty() && write_screenshot(path, w, h, pixels)) {
         std::printf("%s\n", path.c_str());
         std::fflush(stdout);
     } else {

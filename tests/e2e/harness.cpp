@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +10,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "platform/formats/png_file.h"
 
 namespace fs = std::filesystem;
 
@@ -458,19 +459,12 @@ Picture::Colour Picture::at(int x, int y) const {
 }
 
 bool read_png(const fs::path& path, Picture* out) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return false;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
-        png_image_free(&image);
-        return false;
-    }
-    out->width = static_cast<int>(image.width);
-    out->height = static_cast<int>(image.height);
-    out->rgb = std::move(rgb);
+    PngRgb picture;
+    std::string error;
+    if (!png_read_rgb(path.string(), &picture, &error)) return false;
+    out->width = picture.width;
+    out->height = picture.height;
+    out->rgb = std::move(picture.rgb);
     return true;
 }
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "tools/grfmake/png_input.h"
+#include "platform/formats/png_file.h"
 
 namespace {
 
@@ -71,5 +71,10 @@ bool read_photo(const std::string& path, RgbPicture* photo, std::string* error) 
     std::rewind(file.get());
     if (read && magic[0] == 0xFF && magic[1] == 0xD8) return read_jpeg(path, file.get(), photo, error);
     file.reset();
-    return read_png_rgb(path, &photo->width, &photo->height, &photo->rgb, error);
+    PngRgb picture;
+    if (!png_read_rgb(path, &picture, error)) return false;
+    photo->width = picture.width;
+    photo->height = picture.height;
+    photo->rgb = std::move(picture.rgb);
+    return true;
 }

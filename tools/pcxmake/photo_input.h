@@ -1,4 +1,4 @@
-// Reading the photograph pcxmake converts: PNG through libpng, JPEG through libjpeg-turbo.
+// Reading the photograph pcxmake converts: PNG through the PNG module, JPEG through libjpeg-turbo.
 #pragma once
 
 #include <string>

@@ -23,8 +23,9 @@ int main(int argc, char** argv) {
         s.draw(canvas);
         const RegionReport report = settle_regions(canvas);
         const std::string path = arg + "/" + s.name + ".png";
-        if (!write_png(canvas, path)) {
-            std::fprintf(stderr, "picturegen: cannot write %s\n", path.c_str());
+        std::string error;
+        if (!write_png(canvas, path, &error)) {
+            std::fprintf(stderr, "picturegen: %s\n", error.c_str());
             return 1;
         }
         std::fprintf(stderr, "%-8s %s\n", s.name, describe(report).c_str());

@@ -5,5 +5,5 @@
 
 #include "canvas.h"
 
-// Returns false (with errno-style detail left to libpng's message) when the file cannot be written.
-bool write_png(const Canvas& canvas, const std::string& path);
+// False with a reason in *error when the file cannot be written.
+bool write_png(const Canvas& canvas, const std::string& path, std::string* error);

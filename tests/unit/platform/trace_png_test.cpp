@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -9,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "host/headless/shot.h"
 #include "platform/devices/clock.h"
+#include "platform/formats/png_file.h"
 #include "platform/platform.h"
-#include "platform/png_write.h"
 #include "platform/recording/trace.h"
 
 namespace fs = std::filesystem;
@@ -86,26 +86,7 @@ TEST_F(TraceTest, OffCostsNothingAndWritesNothing) {
     EXPECT_FALSE(trace_enabled());
 }
 
-struct PngPicture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-};
-
-PngPicture read_png(const std::string& path) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    PngPicture picture;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return picture;
-    image.format = PNG_FORMAT_RGB;
-    picture.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) == 0) return PngPicture{};
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    return picture;
-}
-
-TEST(PngWriteTest, FrameIsWrittenInItsPaletteColours) {
+TEST(ShotTest, FrameIsWrittenInItsPaletteColours) {
     const fs::path path = fs::temp_directory_path() / ("tessaro_shot_" + std::to_string(getpid()) + ".png");
     VideoFrame frame;
     frame.width = 5;
@@ -119,8 +100,9 @@ TEST(PngWriteTest, FrameIsWrittenInItsPaletteColours) {
             Rgb{static_cast<uint8_t>(i * 16), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i)};
     }
     std::string error;
-    ASSERT_TRUE(png_write_frame(path.string(), frame, &error)) << error;
-    const PngPicture picture = read_png(path.string());
+    ASSERT_TRUE(write_shot(path.string(), frame, &error)) << error;
+    PngRgb picture;
+    ASSERT_TRUE(png_read_rgb(path.string(), &picture, &error)) << error;
     fs::remove(path);
     ASSERT_EQ(picture.width, 5);
     ASSERT_EQ(picture.height, 3);
@@ -132,9 +114,9 @@ TEST(PngWriteTest, FrameIsWrittenInItsPaletteColours) {
     }
 }
 
-TEST(PngWriteTest, NothingToWriteOrNowhereToWriteIsAnError) {
+TEST(ShotTest, NothingToWriteOrNowhereToWriteIsAnError) {
     std::string error;
-    EXPECT_FALSE(png_write_frame("unused.png", VideoFrame{}, &error));
+    EXPECT_FALSE(write_shot("unused.png", VideoFrame{}, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(fs::exists("unused.png"));
     uint8_t pixel = 0;
@@ -143,7 +125,7 @@ TEST(PngWriteTest, NothingToWriteOrNowhereToWriteIsAnError) {
     frame.height = 1;
     frame.pixels = &pixel;
     error.clear();
-    EXPECT_FALSE(png_write_frame("/nonexistent-dir/x.png", frame, &error));
+    EXPECT_FALSE(write_shot("/nonexistent-dir/x.png", frame, &error));
     EXPECT_FALSE(error.empty());
 }
 

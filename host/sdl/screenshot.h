@@ -1,4 +1,4 @@
-// Writes 0xRRGGBB pixels as an RGB PNG file.
+// The window's F12 screenshot: 0xRRGGBB pixels as an RGB PNG under the first free numbered name.
 #pragma once
 
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <vector>
 
 // False when the file cannot be written. Never replaces an existing file.
-bool write_png_new(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels);
+bool write_screenshot(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels);
 
 // The first "tessaro-NNN.png" in `directory` that does not exist yet.
 std::string next_screenshot_path(const std::string& directory);

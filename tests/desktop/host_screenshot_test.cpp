@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sdl/png_file.h"
+#include "host/sdl/screenshot.h"
 #include "png_reader.h"
 
 namespace fs = std::filesystem;
@@ -53,7 +53,7 @@ TEST_F(ScreenshotFileTest, WritesThePixelsAndNeverReplacesAFile) {
     for (int i = 0; i < w * h; ++i)
         pixels[i] = static_cast<uint32_t>(i * 0x0A1B2C + 0x030201) & 0xFFFFFF;
     const std::string path = named("shot.png");
-    ASSERT_TRUE(write_png_new(path, w, h, pixels));
+    ASSERT_TRUE(write_screenshot(path, w, h, pixels));
     RgbImage back;
     ASSERT_TRUE(read_png(path, &back));
     EXPECT_EQ(back.width, w);
@@ -61,18 +61,18 @@ TEST_F(ScreenshotFileTest, WritesThePixelsAndNeverReplacesAFile) {
     EXPECT_EQ(back.pixels, pixels);
 
     std::vector<uint32_t> other(w * h, 0xFFFFFF);
-    EXPECT_FALSE(write_png_new(path, w, h, other));
+    EXPECT_FALSE(write_screenshot(path, w, h, other));
     ASSERT_TRUE(read_png(path, &back));
     EXPECT_EQ(back.pixels, pixels);
 }
 
 TEST_F(ScreenshotFileTest, RefusesSizesThatDoNotMatchThePixels) {
     const std::vector<uint32_t> four(4, 0);
-    EXPECT_FALSE(write_png_new(named("a.png"), 3, 2, four));
-    EXPECT_FALSE(write_png_new(named("b.png"), 0, 4, four));
-    EXPECT_FALSE(write_png_new(named("c.png"), -2, -2, four));
+    EXPECT_FALSE(write_screenshot(named("a.png"), 3, 2, four));
+    EXPECT_FALSE(write_screenshot(named("b.png"), 0, 4, four));
+    EXPECT_FALSE(write_screenshot(named("c.png"), -2, -2, four));
     EXPECT_FALSE(fs::exists(named("a.png")));
-    EXPECT_FALSE(write_png_new(named("missing/d.png"), 2, 2, four));
+    EXPECT_FALSE(write_screenshot(named("missing/d.png"), 2, 2, four));
 }
 
 }  // namespace

@@ -1,0 +1,204 @@
+#include "platform/formats/png_file.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Larger pictures than any screen or printed page; the bound keeps a hostile header from asking
+// for gigabytes.
+constexpr png_uint_32 max_side = 16384;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+bool fail(std::string* error, const std::string& why) {
+    if (error != nullptr) *error = why;
+    return false;
+}
+
+bool size_fits(int width, int height) {
+    return width > 0 && height > 0 && static_cast<png_uint_32>(width) <= max_side &&
+           static_cast<png_uint_32>(height) <= max_side;
+}
+
+size_t pixel_count(int width, int height) {
+    return static_cast<size_t>(width) * static_cast<size_t>(height);
+}
+
+struct Writer {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~Writer() { png_destroy_write_struct(&png, info ? &info : nullptr); }
+};
+
+struct Reader {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~Reader() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+// What a write needs besides the file: the header and the rows, each `row_bytes` long.
+struct Rows {
+    int width;
+    int height;
+    int color_type;
+    const uint8_t* data;
+    size_t row_bytes;
+    const std::vector<uint8_t>* palette;  // PNG_COLOR_TYPE_PALETTE only
+};
+
+bool encode(std::FILE* file, const Rows& rows) {
+    Writer w;
+    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (w.png == nullptr) return false;
+    w.info = png_create_info_struct(w.png);
+    if (w.info == nullptr) return false;
+    // A palette on the heap, so that what libpng's error jump leaves behind is in memory.
+    const auto colors = std::make_unique<std::vector<png_color>>();
+    if (rows.palette != nullptr) {
+        for (size_t i = 0; i + 2 < rows.palette->size(); i += 3)
+            colors->push_back(png_color{(*rows.palette)[i], (*rows.palette)[i + 1], (*rows.palette)[i + 2]});
+    }
+    if (setjmp(png_jmpbuf(w.png))) return false;
+    png_init_io(w.png, file);
+    png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(rows.width), static_cast<png_uint_32>(rows.height),
+                 8, rows.color_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (!colors->empty()) png_set_PLTE(w.png, w.info, colors->data(), static_cast<int>(colors->size()));
+    png_write_info(w.png, w.info);
+    for (int y = 0; y < rows.height; ++y)
+        png_write_row(w.png, rows.data + static_cast<size_t>(y) * rows.row_bytes);
+    png_write_end(w.png, nullptr);
+    return true;
+}
+
+bool write_file(const std::string& path, const Rows& rows, PngWrite how, std::string* error) {
+    File file(std::fopen(path.c_str(), how == PngWrite::new_file ? "wbx" : "wb"));
+    if (!file) return fail(error, "cannot write \"" + path + "\": " + std::strerror(errno));
+    const bool encoded = encode(file.get(), rows);
+    const bool closed = std::fclose(file.release()) == 0;
+    if (encoded && closed) return true;
+    std::remove(path.c_str());
+    return fail(error, "cannot write \"" + path + "\" completely");
+}
+
+// The user limits bound the size before any pixel memory is taken.
+bool start_reading(const std::string& path, Reader& r, std::string* error) {
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (r.png != nullptr) r.info = png_create_info_struct(r.png);
+    if (r.png == nullptr || r.info == nullptr) return fail(error, "out of memory reading \"" + path + "\"");
+    png_set_user_limits(r.png, max_side, max_side);
+    return true;
+}
+
+}  // namespace
+
+bool png_write_rgb(const std::string& path, const PngRgb& picture, PngWrite how, std::string* error) {
+    if (!size_fits(picture.width, picture.height) ||
+        picture.rgb.size() != pixel_count(picture.width, picture.height) * 3) {
+        return fail(error, "no picture to write to \"" + path + "\": its size does not match its pixels");
+    }
+    const Rows rows{picture.width,
+                    picture.height,
+                    PNG_COLOR_TYPE_RGB,
+                    picture.rgb.data(),
+                    static_cast<size_t>(picture.width) * 3,
+                    nullptr};
+    return write_file(path, rows, how, error);
+}
+
+bool png_write_indexed(const std::string& path, const PngIndexed& picture, PngWrite how, std::string* error) {
+    if (!size_fits(picture.width, picture.height) ||
+        picture.indices.size() != pixel_count(picture.width, picture.height)) {
+        return fail(error, "no picture to write to \"" + path + "\": its size does not match its pixels");
+    }
+    const size_t entries = picture.palette.size() / 3;
+    if (picture.palette.size() % 3 != 0 || entries < 1 || entries > 256)
+        return fail(error, "the palette for \"" + path + "\" is not 1 to 256 colours");
+    for (uint8_t index : picture.indices) {
+        if (index >= entries)
+            return fail(error, "a colour index for \"" + path + "\" is outside its palette");
+    }
+    const Rows rows{picture.width,
+                    picture.height,
+                    PNG_COLOR_TYPE_PALETTE,
+                    picture.indices.data(),
+                    static_cast<size_t>(picture.width),
+                    &picture.palette};
+    return write_file(path, rows, how, error);
+}
+
+bool png_read_rgb(const std::string& path, PngRgb* out, std::string* error) {
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) return fail(error, "cannot open \"" + path + "\": " + std::strerror(errno));
+    Reader r;
+    if (!start_reading(path, r, error)) return false;
+    const auto pixels = std::make_unique<std::vector<uint8_t>>();
+    const auto rows = std::make_unique<std::vector<png_bytep>>();
+    if (setjmp(png_jmpbuf(r.png))) return fail(error, "\"" + path + "\" is not a readable PNG");
+    png_init_io(r.png, file.get());
+    png_read_info(r.png, r.info);
+    const png_uint_32 width = png_get_image_width(r.png, r.info);
+    const png_uint_32 height = png_get_image_height(r.png, r.info);
+    png_set_expand(r.png);
+    png_set_strip_16(r.png);
+    png_set_strip_alpha(r.png);
+    png_set_gray_to_rgb(r.png);
+    png_set_interlace_handling(r.png);
+    png_read_update_info(r.png, r.info);
+    if (png_get_rowbytes(r.png, r.info) != static_cast<size_t>(width) * 3)
+        return fail(error, "\"" + path + "\" has an unexpected pixel layout");
+    pixels->resize(static_cast<size_t>(width) * height * 3);
+    rows->resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        (*rows)[y] = pixels->data() + static_cast<size_t>(y) * width * 3;
+    png_read_image(r.png, rows->data());
+    png_read_end(r.png, nullptr);
+    out->width = static_cast<int>(width);
+    out->height = static_cast<int>(height);
+    out->rgb = std::move(*pixels);
+    return true;
+}
+
+bool png_read_indexed(const std::string& path, PngIndexed* out, std::string* error) {
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) return fail(error, "cannot open \"" + path + "\": " + std::strerror(errno));
+    Reader r;
+    if (!start_reading(path, r, error)) return false;
+    const auto pixels = std::make_unique<std::vector<uint8_t>>();
+    const auto rows = std::make_unique<std::vector<png_bytep>>();
+    const auto palette = std::make_unique<std::vector<uint8_t>>();
+    if (setjmp(png_jmpbuf(r.png))) return fail(error, "\"" + path + "\" is not a readable PNG");
+    png_init_io(r.png, file.get());
+    png_read_info(r.png, r.info);
+    if (png_get_color_type(r.png, r.info) != PNG_COLOR_TYPE_PALETTE)
+        return fail(error, "\"" + path + "\" is not a picture of colour indices");
+    const png_uint_32 width = png_get_image_width(r.png, r.info);
+    const png_uint_32 height = png_get_image_height(r.png, r.info);
+    png_colorp colors = nullptr;
+    int entries = 0;
+    png_get_PLTE(r.png, r.info, &colors, &entries);
+    for (int i = 0; i < entries; ++i)
+        palette->insert(palette->end(), {colors[i].red, colors[i].green, colors[i].blue});
+    png_set_packing(r.png);
+    png_set_interlace_handling(r.png);
+    png_read_update_info(r.png, r.info);
+    pixels->resize(static_cast<size_t>(width) * height);
+    rows->resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        (*rows)[y] = pixels->data() + static_cast<size_t>(y) * width;
+    png_read_image(r.png, rows->data());
+    png_read_end(r.png, nullptr);
+    out->width = static_cast<int>(width);
+    out->height = static_cast<int>(height);
+    out->indices = std::move(*pixels);
+    out->palette = std::move(*palette);
+    return true;
+}
