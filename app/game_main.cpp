@@ -9,10 +9,8 @@
 #include "board/play_input.h"
 #include "board/scramble.h"
 #include "board/tile_drawing.h"
-#include "input/mouse.h"
 #include "pictures/chooser.h"
 #include "pictures/show_picture.h"
-#include "platform/graphics/graphics.h"
 #include "platform/services/console.h"
 #include "ui/main_menu.h"
 #include "ui/status_line.h"
@@ -62,16 +60,7 @@ void play_one_puzzle() {
     release_board_buffers();
 }
 
-[[noreturn]] void shut_down() {
-    if (mouse_installed) mouse_reset();
-    closegraph();
-    dos_exit(1);
-}
-}  // namespace
-
-void game_main(int argc, char** argv) {
-    init_display(argc, argv);
-    set_defaults();
+void picture_loop() {
     while (game_flags.quit_requested == 0) {
         status_message(credit_line);
         game_flags.picture_ready = choose_picture();
@@ -80,5 +69,16 @@ void game_main(int argc, char** argv) {
         while (game_flags.quit_requested == 0 && game_flags.leave_puzzle == 0)
             play_one_puzzle();
     }
-    shut_down();
+}
+}  // namespace
+
+// A closed window ends the game wherever it stands, as EXIT TO DOS does.
+void game_main(int argc, char** argv) {
+    try {
+        init_display(argc, argv);
+        set_defaults();
+        picture_loop();
+    } catch (const HostQuit&) {
+    }
+    exit_to_dos();
 }

@@ -4,8 +4,8 @@
 #include "board/board.h"
 #include "board/peek.h"
 #include "board/tile_drawing.h"
-#include "platform/devices/keyboard.h"
 #include "platform/recording/trace.h"
+#include "platform/services/keyboard_services.h"
 #include "sound/chime.h"
 #include "ui/main_menu.h"
 

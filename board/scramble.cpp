@@ -6,9 +6,9 @@
 #include "board/identical_tiles.h"
 #include "board/tile_drawing.h"
 #include "input/mouse.h"
-#include "platform/devices/keyboard.h"
 #include "platform/devices/random.h"
 #include "platform/graphics/graphics.h"
+#include "platform/services/keyboard_services.h"
 #include "ui/status_line.h"
 
 namespace {

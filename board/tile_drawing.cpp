@@ -3,8 +3,8 @@
 #include "app/game_state.h"
 #include "board/board.h"
 #include "platform/devices/clock.h"
-#include "platform/devices/keyboard.h"
 #include "platform/graphics/graphics.h"
+#include "platform/services/keyboard_services.h"
 
 namespace {
 constexpr unsigned blink_step_ms = 20;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -12,10 +13,9 @@
 
 #include "app/game_main.h"
 #include "host/command_line.h"
+#include "host/exit_status.h"
 #include "host/headless/headless_host.h"
-#include "platform/devices/mouse_driver.h"
 #include "platform/devices/printer_ports.h"
-#include "platform/graphics/graphics.h"
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/recording/trace.h"
@@ -29,9 +29,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int status_usage = 2;
-constexpr int status_script_ran_out = 3;
 
 struct StartupError {
     std::string message;
@@ -92,17 +89,6 @@ std::unique_ptr<Host> make_host(const CommandLine& cl) {
 #endif
 }
 
-// The game's way out when the window closes: as EXIT TO DOS leaves.
-int quit_as_exit_to_dos() {
-    if (mouse_handler_installed()) {
-        MouseRegs regs;
-        regs.ax = 0;
-        int33(regs);
-    }
-    closegraph();
-    return 1;
-}
-
 int run_game(const CommandLine& cl) {
     std::vector<std::string> args = {"TESSARO"};
     args.insert(args.end(), cl.game_args.begin(), cl.game_args.end());
@@ -115,14 +101,8 @@ int run_game(const CommandLine& cl) {
         return 1;
     } catch (const ProgramExit& exit) {
         return exit.status;
-    } catch (const HostQuit&) {
-        return quit_as_exit_to_dos();
-    } catch (const ScriptExhausted&) {
-        std::fprintf(stderr, "tessaro: the script ran out while the game waited for input\n");
-        return status_script_ran_out;
-    } catch (const ScriptError& error) {
-        std::fprintf(stderr, "tessaro: %s\n", error.what());
-        return status_usage;
+    } catch (const InputEnded& end) {
+        return end.status;
     }
 }
 
@@ -161,7 +141,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!parse_command_line(argc, argv, &cl, &error)) {
         std::fprintf(stderr, "tessaro: %s\n%s", error.c_str(), usage_text());
-        return status_usage;
+        return exit_usage;
     }
     if (cl.help) {
         std::fputs(usage_text(), stdout);
@@ -171,7 +151,7 @@ int main(int argc, char** argv) {
         std::printf("tessaro %s\n", TESSARO_VERSION);
         return 0;
     }
-    int status = status_usage;
+    int status = exit_usage;
     std::unique_ptr<Host> host;
     try {
         start_up(cl, argv[0]);
@@ -180,10 +160,13 @@ int main(int argc, char** argv) {
         status = run_game(cl);
     } catch (const StartupError& failure) {
         std::fprintf(stderr, "tessaro: %s\n", failure.message.c_str());
-        status = status_usage;
+        status = exit_usage;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "tessaro: out of memory\n");
+        status = exit_failure;
     } catch (const std::exception& failure) {
-        std::fprintf(stderr, "tessaro: %s\n", failure.what());
-        status = status_usage;
+        std::fprintf(stderr, "tessaro: unexpected failure: %s\n", failure.what());
+        status = exit_failure;
     }
     if (wav_recorder_active()) wav_recorder_close();
     host_install(nullptr);

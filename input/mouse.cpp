@@ -1,7 +1,7 @@
 #include "input/mouse.h"
 
-#include "platform/devices/keyboard.h"
 #include "platform/devices/mouse_driver.h"
+#include "platform/services/keyboard_services.h"
 
 namespace {
 // On DOS the record sits in the program segment prefix, where the handler finds it without the

@@ -1,6 +1,8 @@
 // Bringing the emulated PC up and back to its power-on state.
 #pragma once
 
-// Every platform module back to power-on: text mode, empty key buffer, clock 0, no mouse handler,
-// silent speaker. Unit tests call it between cases.
+// Every platform global back to power-on: no host, the default machine options, the recordings
+// (trace, WAV) closed, both printer ports to the emulated printer, text mode, the BIOS data, clock 0,
+// an empty key buffer, no mouse handler and no pending mouse event, a silent speaker, no open file
+// and the current directory ".", random seed 1. The test fixture base calls it around every case.
 void platform_reset();

@@ -1,7 +1,6 @@
 #include "platform/poll.h"
 
 #include <deque>
-#include <vector>
 
 #include "platform/devices/clock.h"
 #include "platform/devices/keyboard.h"
@@ -16,10 +15,12 @@ namespace {
 std::deque<HostEvent> pending_mouse;
 
 void take_host_input(Host& host) {
-    std::vector<HostEvent> events;
-    host.poll(events, clock_idle_since_last_poll());
+    MachineView view = machine_view();
+    if (clock_idle_since_last_poll()) view.deadline_us = no_deadline;
+    const HostInput input = host.poll(view);
+    clock_advance_to(input.advance_to_us);
     clock_mark_poll();
-    for (const HostEvent& event : events) {
+    for (const HostEvent& event : input.events) {
         switch (event.kind) {
             case HostEvent::Kind::key:
                 keyboard_push(event.character, event.scan);
@@ -30,6 +31,8 @@ void take_host_input(Host& host) {
                 break;
             case HostEvent::Kind::quit:
                 throw HostQuit{};
+            case HostEvent::Kind::input_ended:
+                throw InputEnded{event.status};
         }
     }
 }
@@ -54,7 +57,7 @@ void deliver_mouse_event() {
 
 void ask_host() {
     Host* host = installed_host();
-    if (host == nullptr) throw ScriptExhausted{};
+    if (host == nullptr) throw InputEnded{input_ran_out_status};
     take_host_input(*host);
 }
 

@@ -8,8 +8,9 @@
 void dos_idle();
 
 // Platform side: one input poll, as the keyboard services make it. When the key buffer is empty and
-// no mouse event is pending, the host is asked for input; without a host the input has run out
-// (ScriptExhausted). Then at most one pending mouse event reaches the driver.
+// no mouse event is pending, the host is asked for input. Then at most one pending mouse event
+// reaches the driver. Throws InputEnded when the host's input has ended or there is no host, and
+// HostQuit when the player closed the window.
 void input_poll();
 // Forget pending mouse events.
 void poll_reset();

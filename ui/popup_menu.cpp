@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/display.h"
-#include "platform/devices/keyboard.h"
 #include "platform/graphics/graphics.h"
 #include "platform/recording/trace.h"
+#include "platform/services/keyboard_services.h"
 #include "ui/status_line.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "app/display.h"
 #include "input/mouse.h"
 #include "platform/devices/clock.h"
-#include "platform/devices/keyboard.h"
 #include "platform/graphics/graphics.h"
 #include "platform/recording/trace.h"
 #include "platform/services/console.h"
+#include "platform/services/keyboard_services.h"
 
 namespace {
 constexpr size_t line_capacity = 79;
@@ -66,12 +66,17 @@ void draw_text_line(int justify, int* x, int* y, const char* format, ...) {
 
 void fatal_exit(uint8_t index) {
     if (index >= sizeof fatal_messages / sizeof fatal_messages[0]) index = 0;
+    exit_to_dos(fatal_messages[index]);
+}
+
+void exit_to_dos(const char* message) {
     if (mouse_installed) mouse_reset();
     closegraph();
-    const char* message = fatal_messages[index];
-    dos_print(message);
-    dos_print("\n");
-    TraceEvent("fatal").field("message", std::string(message, std::strlen(message) - 1));
+    if (message != nullptr) {
+        dos_print(message);
+        dos_print("\n");
+        TraceEvent("fatal").field("message", std::string(message, std::strlen(message) - 1));
+    }
     dos_exit(1);
 }
 

@@ -14,5 +14,10 @@ void draw_text_line(int justify, int* x, int* y, const char* format, ...)
 // Leaves graphics, prints fatal message `index` (0..3) and ends the program with status 1.
 [[noreturn]] void fatal_exit(uint8_t index);
 
+// The one way out of the game, for EXIT TO DOS, a closed window and every fatal exit: the mouse
+// driver is reset, graphics mode is left, `message` (a fatal message ending in a newline) is printed
+// when there is one, and the program ends with status 1.
+[[noreturn]] void exit_to_dos(const char* message = nullptr);
+
 // Throws away every key waiting in the keyboard buffer.
 void flush_keys();

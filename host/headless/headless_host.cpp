@@ -1,13 +1,12 @@
 #include "host/headless/headless_host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
+#include "host/exit_status.h"
 #include "host/headless/shot.h"
-#include "platform/devices/clock.h"
-#include "platform/graphics/video.h"
 #include "platform/recording/trace.h"
-#include "platform/services/console.h"
 
 HeadlessHost::HeadlessHost(std::unique_ptr<std::istream> script, bool interactive)
     : script_(std::move(script)), interactive_(interactive) {}
@@ -38,41 +37,60 @@ std::string printable(const std::string& text) {
 
 }  // namespace
 
-ScriptCommand HeadlessHost::next_command() {
+bool HeadlessHost::next_command(ScriptCommand* command, int* end_status) {
     for (;;) {
         if (interactive_) TraceEvent("poll");
         std::string line;
-        if (!std::getline(*script_, line)) throw ScriptExhausted{};
-        ++line_number_;
-        ScriptCommand command;
-        std::string error;
-        if (!parse_script_line(line, &command, &error)) {
-            throw ScriptError(printable("script line " + std::to_string(line_number_) + ": " + error +
-                                        ": \"" + line + "\""));
+        if (!std::getline(*script_, line)) {
+            *end_status = exit_input_ran_out;
+            return end_input("the script ran out while the game waited for input");
         }
-        if (command.kind != ScriptCommand::Kind::nothing) return command;
+        ++line_number_;
+        std::string error;
+        if (!parse_script_line(line, command, &error)) {
+            *end_status = exit_usage;
+            return end_input(printable("script line " + std::to_string(line_number_) + ": " + error + ": \"" +
+                                       line + "\""));
+        }
+        if (command->kind != ScriptCommand::Kind::nothing) return true;
     }
 }
 
-void HeadlessHost::poll(std::vector<HostEvent>& out, bool idle) {
+bool HeadlessHost::end_input(const std::string& report) {
+    end_report_ = report;
+    std::fprintf(stderr, "tessaro: %s\n", report.c_str());
+    return false;
+}
+
+HostInput HeadlessHost::poll(const MachineView& machine) {
+    HostInput input;
+    const int64_t now = machine.now_us;
     if (waiting_) {
-        if (clock_us() < wait_until_us_) {
+        if (now < wait_until_us_) {
             // A pure wait loop would never get there by itself: jump. A busy game runs on; when its
             // drawing costs nothing, each of its polls counts a millisecond so the wait still ends.
-            if (idle)
-                clock_advance_to(wait_until_us_);
-            else if (clock_us() == last_poll_us_)
-                clock_advance_to(clock_us() + 1000);
-            last_poll_us_ = clock_us();
-            return;
+            if (machine.deadline_us == no_deadline)
+                input.advance_to_us = wait_until_us_;
+            else if (now == last_poll_us_)
+                input.advance_to_us = now + 1000;
+            last_poll_us_ = std::max(now, input.advance_to_us);
+            return input;
         }
         waiting_ = false;
     }
-    last_poll_us_ = clock_us();
-    run(next_command(), out);
+    last_poll_us_ = now;
+    ScriptCommand command;
+    int end_status = 0;
+    if (!next_command(&command, &end_status)) {
+        input.events.push_back(HostEvent::input_end(end_status));
+        return input;
+    }
+    run(command, machine, input.events);
+    return input;
 }
 
-void HeadlessHost::run(const ScriptCommand& command, std::vector<HostEvent>& out) {
+void HeadlessHost::run(const ScriptCommand& command, const MachineView& machine,
+                       std::vector<HostEvent>& out) {
     HostEvent mouse;
     if (command.has_position) {
         pointer_x_ = command.x;
@@ -102,11 +120,11 @@ void HeadlessHost::run(const ScriptCommand& command, std::vector<HostEvent>& out
             break;
         case ScriptCommand::Kind::wait:
             waiting_ = true;
-            wait_until_us_ = clock_us() + command.wait_ms * 1000;
+            wait_until_us_ = machine.now_us + command.wait_ms * 1000;
             break;
         case ScriptCommand::Kind::shot: {
             std::string error;
-            if (!write_shot(command.path, video_visible_frame(), &error)) {
+            if (!write_shot(command.path, machine.screen, &error)) {
                 std::fprintf(stderr, "tessaro: script line %ld: %s\n", line_number_, error.c_str());
             }
             break;

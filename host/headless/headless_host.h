@@ -20,14 +20,19 @@ class HeadlessHost : public Host {
     // A host whose script is `text` (unit tests).
     static std::unique_ptr<HeadlessHost> from_text(const std::string& text);
 
-    void poll(std::vector<HostEvent>& out, bool idle) override;
-    void time_passed() override {}
+    HostInput poll(const MachineView& machine) override;
+    // Why the input ended, as reported on standard error; empty while it goes on.
+    const std::string& end_report() const { return end_report_; }
+    void time_passed(const MachineView&) override {}
     void speaker_changed(int64_t, bool, uint16_t) override {}
 
   private:
-    // The next command that takes a poll; throws ScriptExhausted at the end, ScriptError on a bad line.
-    ScriptCommand next_command();
-    void run(const ScriptCommand& command, std::vector<HostEvent>& out);
+    // The next command that takes a poll. At the end of the script, or at a line that cannot be
+    // parsed (which is reported on standard error), the input has ended: false with the exit status.
+    bool next_command(ScriptCommand* command, int* end_status);
+    // Reports why the input ended; false.
+    bool end_input(const std::string& report);
+    void run(const ScriptCommand& command, const MachineView& machine, std::vector<HostEvent>& out);
 
     std::unique_ptr<std::istream> script_;
     bool interactive_;
@@ -36,4 +41,5 @@ class HeadlessHost : public Host {
     int64_t wait_until_us_ = 0;
     int64_t last_poll_us_ = 0;  // the clock at the previous poll
     int pointer_x_ = 0, pointer_y_ = 0;
+    std::string end_report_;
 };

@@ -19,7 +19,7 @@ uint32_t packed(const Rgb& c) {
 
 }  // namespace
 
-void compose_frame(const VideoFrame& frame, const PointerDraw& pointer, std::vector<uint32_t>* out) {
+void compose_frame(const VideoFrame& frame, const PointerView& pointer, std::vector<uint32_t>* out) {
     const int w = frame.width;
     const int h = frame.height;
     out->assign(static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)), 0);

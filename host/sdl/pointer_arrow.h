@@ -5,14 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/graphics/video.h"
-
-struct PointerDraw {
-    bool visible = false;
-    int x = 0, y = 0;  // the arrow's tip, screen pixels
-    int color = 15;    // colour index of the arrow's body
-    bool operator==(const PointerDraw&) const = default;
-};
+#include "platform/host.h"
 
 // Rows of 0xRRGGBB pixels, frame.width * frame.height of them.
-void compose_frame(const VideoFrame& frame, const PointerDraw& pointer, std::vector<uint32_t>* out);
+void compose_frame(const VideoFrame& frame, const PointerView& pointer, std::vector<uint32_t>* out);

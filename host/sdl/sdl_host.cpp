@@ -14,10 +14,6 @@
 #include "host/sdl/screenshot.h"
 #include "host/sdl/speaker_audio.h"
 #include "host/sdl/view_geometry.h"
-#include "platform/devices/clock.h"
-#include "platform/devices/mouse_driver.h"
-#include "platform/graphics/graphics.h"
-#include "platform/graphics/video.h"
 
 namespace {
 
@@ -40,7 +36,7 @@ struct TextureDeleter {
 // What was on the window at the last present.
 struct Shown {
     uint64_t generation = ~uint64_t{0};
-    PointerDraw pointer;
+    PointerView pointer;
     int out_w = 0, out_h = 0;
     bool operator==(const Shown&) const = default;
 };
@@ -52,23 +48,24 @@ class SdlHost : public Host {
 
     bool start(std::string* error);
 
-    void poll(std::vector<HostEvent>& out, bool idle) override;
-    void time_passed() override;
+    HostInput poll(const MachineView& machine) override;
+    void time_passed(const MachineView& machine) override;
     void speaker_changed(int64_t t_us, bool on, uint16_t divisor) override;
 
   private:
     int64_t wall_us() const;
-    int64_t emulated_lead_us() const { return clock_us() - (wall_us() - origin_us_); }
-    void handle(const SDL_Event& event, std::vector<HostEvent>& out);
-    void handle_key(const SDL_KeyboardEvent& key, std::vector<HostEvent>& out);
+    int64_t emulated_lead_us(const MachineView& m) const { return m.now_us - (wall_us() - origin_us_); }
+    void handle(const MachineView& m, const SDL_Event& event, std::vector<HostEvent>& out);
+    void handle_key(const MachineView& m, const SDL_KeyboardEvent& key, std::vector<HostEvent>& out);
     void handle_text(const char* text, std::vector<HostEvent>& out);
-    void push_mouse(HostEvent event, int window_x, int window_y, std::vector<HostEvent>& out);
-    void take_events(std::vector<HostEvent>& out);
-    Shown wanted() const;
+    void push_mouse(const MachineView& m, HostEvent event, int window_x, int window_y,
+                    std::vector<HostEvent>& out);
+    void take_events(const MachineView& m, std::vector<HostEvent>& out);
+    Shown wanted(const MachineView& m) const;
     bool frame_due() const { return wall_us() - last_present_us_ >= frame_us; }
-    void present_if_due();
-    void draw();
-    void save_screenshot();
+    void present_if_due(const MachineView& m);
+    void draw(const MachineView& m);
+    void save_screenshot(const MachineView& m);
     void toggle_fullscreen();
 
     DesktopOptions options_;
@@ -156,25 +153,21 @@ bool SdlHost::start(std::string* error) {
     start_directory_ = std::filesystem::current_path(ec).string();
     counter_frequency_ = std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1);
     counter_start_ = SDL_GetPerformanceCounter();
-    origin_us_ = -clock_us();
+    origin_us_ = -machine_view().now_us;
     return true;
 }
 
-Shown SdlHost::wanted() const {
+Shown SdlHost::wanted(const MachineView& m) const {
     Shown s;
-    s.generation = video_generation();
-    s.pointer.visible = mouse_pointer_visible();
-    if (s.pointer.visible) {
-        mouse_pointer_position(&s.pointer.x, &s.pointer.y);
-        s.pointer.color = std::clamp(getmaxcolor(), 0, 15);
-    }
+    s.generation = m.screen_generation;
+    s.pointer = m.pointer;
     SDL_GetRendererOutputSize(renderer_.get(), &s.out_w, &s.out_h);
     return s;
 }
 
-void SdlHost::draw() {
-    const VideoFrame frame = video_visible_frame();
-    const Shown now = wanted();
+void SdlHost::draw(const MachineView& m) {
+    const VideoFrame& frame = m.screen;
+    const Shown now = wanted(m);
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
     if (frame.width > 0 && frame.height > 0 && frame.pixels != nullptr) {
@@ -201,16 +194,16 @@ void SdlHost::draw() {
     window_damaged_ = false;
 }
 
-void SdlHost::present_if_due() {
-    if (!window_damaged_ && wanted() == shown_) return;
+void SdlHost::present_if_due(const MachineView& m) {
+    if (!window_damaged_ && wanted(m) == shown_) return;
     if (!frame_due()) return;
-    draw();
+    draw(m);
     SDL_RenderPresent(renderer_.get());
     last_present_us_ = wall_us();
 }
 
-void SdlHost::save_screenshot() {
-    draw();
+void SdlHost::save_screenshot(const MachineView& m) {
+    draw(m);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     std::vector<uint32_t> pixels(static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)));
@@ -234,7 +227,7 @@ void SdlHost::toggle_fullscreen() {
     window_damaged_ = true;
 }
 
-void SdlHost::handle_key(const SDL_KeyboardEvent& key, std::vector<HostEvent>& out) {
+void SdlHost::handle_key(const MachineView& m, const SDL_KeyboardEvent& key, std::vector<HostEvent>& out) {
     const SDL_Keysym& k = key.keysym;
     const bool alt = (k.mod & KMOD_ALT) != 0;
     if (alt && (k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER)) {
@@ -242,17 +235,17 @@ void SdlHost::handle_key(const SDL_KeyboardEvent& key, std::vector<HostEvent>& o
         return;
     }
     if (k.scancode == SDL_SCANCODE_F12) {
-        if (key.repeat == 0) save_screenshot();
+        if (key.repeat == 0) save_screenshot(m);
         return;
     }
-    const KeyMapping m = pc_key_of(k.sym, k.scancode, k.mod);
-    text_scan_ = m.press == KeyPress::text ? m.key.scan : 0;
-    drop_text_ = m.press == KeyPress::key;
-    if (m.press != KeyPress::key) return;
+    const KeyMapping mapping = pc_key_of(k.sym, k.scancode, k.mod);
+    text_scan_ = mapping.press == KeyPress::text ? mapping.key.scan : 0;
+    drop_text_ = mapping.press == KeyPress::key;
+    if (mapping.press != KeyPress::key) return;
     HostEvent e;
     e.kind = HostEvent::Kind::key;
-    e.character = m.key.character;
-    e.scan = m.key.scan;
+    e.character = mapping.key.character;
+    e.scan = mapping.key.scan;
     out.push_back(e);
 }
 
@@ -270,8 +263,9 @@ void SdlHost::handle_text(const char* text, std::vector<HostEvent>& out) {
     text_scan_ = 0;
 }
 
-void SdlHost::push_mouse(HostEvent event, int window_x, int window_y, std::vector<HostEvent>& out) {
-    const VideoFrame frame = video_visible_frame();
+void SdlHost::push_mouse(const MachineView& m, HostEvent event, int window_x, int window_y,
+                         std::vector<HostEvent>& out) {
+    const VideoFrame& frame = m.screen;
     int win_w = 1, win_h = 1, out_w = 1, out_h = 1;
     SDL_GetWindowSize(window_.get(), &win_w, &win_h);
     SDL_GetRendererOutputSize(renderer_.get(), &out_w, &out_h);
@@ -294,7 +288,7 @@ void SdlHost::push_mouse(HostEvent event, int window_x, int window_y, std::vecto
     out.push_back(event);
 }
 
-void SdlHost::handle(const SDL_Event& event, std::vector<HostEvent>& out) {
+void SdlHost::handle(const MachineView& m, const SDL_Event& event, std::vector<HostEvent>& out) {
     switch (event.type) {
         case SDL_QUIT:
             out.push_back(HostEvent{HostEvent::Kind::quit});
@@ -303,7 +297,7 @@ void SdlHost::handle(const SDL_Event& event, std::vector<HostEvent>& out) {
             window_damaged_ = true;
             break;
         case SDL_KEYDOWN:
-            handle_key(event.key, out);
+            handle_key(m, event.key, out);
             break;
         case SDL_TEXTINPUT:
             handle_text(event.text.text, out);
@@ -311,7 +305,7 @@ void SdlHost::handle(const SDL_Event& event, std::vector<HostEvent>& out) {
         case SDL_MOUSEMOTION: {
             HostEvent e;
             e.kind = HostEvent::Kind::mouse_move;
-            push_mouse(e, event.motion.x, event.motion.y, out);
+            push_mouse(m, e, event.motion.x, event.motion.y, out);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -322,7 +316,7 @@ void SdlHost::handle(const SDL_Event& event, std::vector<HostEvent>& out) {
             e.kind = HostEvent::Kind::mouse_button;
             e.button = b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : 2;
             e.down = event.type == SDL_MOUSEBUTTONDOWN;
-            push_mouse(e, event.button.x, event.button.y, out);
+            push_mouse(m, e, event.button.x, event.button.y, out);
             break;
         }
         default:
@@ -330,36 +324,40 @@ void SdlHost::handle(const SDL_Event& event, std::vector<HostEvent>& out) {
     }
 }
 
-void SdlHost::take_events(std::vector<HostEvent>& out) {
+void SdlHost::take_events(const MachineView& m, std::vector<HostEvent>& out) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
-        handle(event, out);
+        handle(m, event, out);
 }
 
-void SdlHost::poll(std::vector<HostEvent>& out, bool idle) {
-    take_events(out);
-    present_if_due();
+HostInput SdlHost::poll(const MachineView& m) {
+    HostInput input;
+    std::vector<HostEvent>& out = input.events;
+    const bool idle = m.deadline_us == no_deadline;
+    take_events(m, out);
+    present_if_due(m);
     if (idle && out.empty()) {
         // Nothing to do until input arrives or, with a change to show, the next frame is due.
-        const bool changed = window_damaged_ || !(wanted() == shown_);
+        const bool changed = window_damaged_ || !(wanted(m) == shown_);
         const int64_t wait_us =
             changed ? frame_us - std::min(wall_us() - last_present_us_, frame_us) : frame_us;
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<int64_t>(wait_us / 1000, 1))) != 0) {
-            handle(event, out);
-            take_events(out);
+            handle(m, event, out);
+            take_events(m, out);
         }
-        present_if_due();
+        present_if_due(m);
     }
-    if (idle) clock_advance_to(wall_us() - origin_us_);
+    if (idle) input.advance_to_us = wall_us() - origin_us_;
+    return input;
 }
 
-void SdlHost::time_passed() {
-    present_if_due();
-    for (int64_t lead = emulated_lead_us(); lead > sleep_threshold_us; lead = emulated_lead_us()) {
+void SdlHost::time_passed(const MachineView& m) {
+    present_if_due(m);
+    for (int64_t lead = emulated_lead_us(m); lead > sleep_threshold_us; lead = emulated_lead_us(m)) {
         SDL_Delay(static_cast<Uint32>(std::min(lead, longest_nap_us) / 1000));
         SDL_PumpEvents();
-        present_if_due();
+        present_if_due(m);
     }
 }
 

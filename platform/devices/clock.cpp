@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/host.h"
 #include "platform/machine.h"
 
 namespace {
@@ -27,11 +26,12 @@ struct Clock {
 };
 
 Clock emulated;
+ClockTick tick = nullptr;
 
 void time_advanced() {
     if (emulated.now_ns - emulated.last_notify_ns < notify_step_ns) return;
     emulated.last_notify_ns = emulated.now_ns;
-    if (Host* host = installed_host()) host->time_passed();
+    if (tick != nullptr) tick();
 }
 
 }  // namespace
@@ -69,6 +69,10 @@ bool clock_idle_since_last_poll() {
 void clock_mark_poll() {
     emulated.last_poll_ns = emulated.now_ns;
     emulated.drew_since_poll = false;
+}
+
+void clock_set_tick(ClockTick handler) {
+    tick = handler;
 }
 
 void clock_reset() {

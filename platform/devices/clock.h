@@ -16,8 +16,13 @@ void clock_charge_draw(long pixels);
 // Platform side: let time pass without a delay (a headless host's `wait`, a real host catching
 // up with the wall clock).
 void clock_advance_to(int64_t us);
+// Called at most once per emulated millisecond while time passes, as a timer interrupt would be: the
+// platform's link to the host sets it. nullptr: nobody listens.
+using ClockTick = void (*)();
+void clock_set_tick(ClockTick handler);
 // True when no emulated time has passed and nothing was drawn since the last input poll: the game is
 // in a pure wait loop.
 bool clock_idle_since_last_poll();
 void clock_mark_poll();
+// Time back to 0; the tick stays.
 void clock_reset();

@@ -6,3 +6,6 @@
 #include <string>
 
 extern std::string printer_destination[2];
+
+// Power-on: both ports go to the emulated printer.
+void printer_ports_reset();

@@ -125,5 +125,6 @@ void outtextxy(int x, int y, const char* text);
 int textheight(const char* text);
 int textwidth(const char* text);
 
-// Platform side: the adapter back to power-on (text mode, no driver registered, pages cleared).
+// Platform side: the adapter back to power-on (text mode, no driver registered, pages cleared). The
+// BIOS data area's video mode byte is the BIOS's own: bios_reset.
 void graphics_reset();

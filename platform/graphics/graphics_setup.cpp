@@ -1,7 +1,6 @@
 // Drivers, detection, mode changes and the result code.
 #include <string>
 
-#include "platform/graphics/gfx_bios.h"
 #include "platform/graphics/gfx_palette.h"
 #include "platform/graphics/gfx_state.h"
 #include "platform/graphics/graphics.h"
@@ -170,5 +169,4 @@ void graphics_reset() {
     const uint64_t generation = graphics_state.generation;
     graphics_state = GraphicsState{};
     graphics_state.generation = generation + 1;
-    bios_reset();
 }

@@ -1,6 +1,5 @@
 #include "platform/services/bios.h"
 
-#include "platform/graphics/gfx_bios.h"
 #include "platform/graphics/gfx_modes.h"
 #include "platform/machine.h"
 

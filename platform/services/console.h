@@ -1,8 +1,6 @@
 // The text screen and the end of the program.
 #pragma once
 
-#include <stdexcept>
-
 // Text written after leaving graphics mode (and before entering it) goes to standard output.
 void dos_print(const char* text);
 
@@ -13,13 +11,6 @@ struct ProgramExit {
     int status;
 };
 
-// The player closed the window (or a script said `quit`): the program ends as EXIT TO DOS ends it.
+// The player closed the window (or a script said `quit`), as Ctrl-Break once asked DOS to stop the
+// program. Input polls throw it; the game's entry point ends the program as EXIT TO DOS ends it.
 struct HostQuit {};
-
-// A headless script ran out while the game waited for input.
-struct ScriptExhausted {};
-
-// A headless script line that cannot be parsed.
-struct ScriptError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};

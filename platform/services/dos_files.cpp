@@ -374,7 +374,5 @@ const std::string& dos_directory() {
 }
 
 void dos_files_reset() {
-    dos_files.open_files.clear();
-    dos_files.searches.clear();
-    dos_files.next_search_id = 1;
+    dos_files = DosFiles{};
 }

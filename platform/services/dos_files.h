@@ -41,5 +41,5 @@ void dos_close(DosFile* file);
 // readable directory.
 bool dos_set_directory(const std::string& host_dir);
 const std::string& dos_directory();
-// Closes every open file and forgets every search; the directory stays.
+// Power-on: every open file closed, every search forgotten, the current directory ".".
 void dos_files_reset();

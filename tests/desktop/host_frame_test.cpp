@@ -31,7 +31,7 @@ TEST(ComposeFrameTest, PageAppearsInItsPaletteWithoutPointer) {
     TestFrame t;
     t.pixels[5] = 0xF3;  // only the low four bits select a colour
     std::vector<uint32_t> out;
-    compose_frame(t.frame, PointerDraw{}, &out);
+    compose_frame(t.frame, PointerView{}, &out);
     ASSERT_EQ(out.size(), size_t{w * h});
     EXPECT_EQ(out[5], t.colour(3));
     for (int y = 0; y < h; ++y) {
@@ -49,7 +49,7 @@ TEST(ComposeFrameTest, ArrowHasOutlineAndBodyAndIsClippedAtEveryEdge) {
     const Case places[] = {{2, 1}, {-4, -6}, {w - 3, h - 2}, {w + 5, 3}, {-40, -40}};
     TestFrame t;
     std::vector<uint32_t> arrow_at_origin;
-    PointerDraw origin{true, 0, 0, 12};
+    PointerView origin{true, 0, 0, 12};
     compose_frame(t.frame, origin, &arrow_at_origin);
     // The tip is outline, the column below it is outline, the inside is body, the right of the
     // tip is the page.
@@ -62,7 +62,7 @@ TEST(ComposeFrameTest, ArrowHasOutlineAndBodyAndIsClippedAtEveryEdge) {
 
     for (const Case& c : places) {
         std::vector<uint32_t> out;
-        compose_frame(t.frame, PointerDraw{true, c.x, c.y, 12}, &out);
+        compose_frame(t.frame, PointerView{true, c.x, c.y, 12}, &out);
         ASSERT_EQ(out.size(), size_t{w * h});
         // Every pixel is the page or the arrow shifted from the origin drawing.
         for (int y = 0; y < h; ++y) {
@@ -81,7 +81,7 @@ TEST(ComposeFrameTest, ArrowHasOutlineAndBodyAndIsClippedAtEveryEdge) {
 TEST(ComposeFrameTest, TextModeGivesNothing) {
     VideoFrame text_mode;
     std::vector<uint32_t> out(10, 1);
-    compose_frame(text_mode, PointerDraw{true, 0, 0, 15}, &out);
+    compose_frame(text_mode, PointerView{true, 0, 0, 15}, &out);
     EXPECT_TRUE(out.empty());
 }
 

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "host/sdl/sdl_host.h"
-#include "platform/devices/keyboard.h"
 #include "platform/devices/mouse_driver.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/poll.h"
+#include "platform/services/keyboard_services.h"
 #include "x_session.h"
 
 namespace fs = std::filesystem;

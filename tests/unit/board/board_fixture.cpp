@@ -9,12 +9,17 @@
 #include "platform/platform.h"
 #include "platform/recording/trace.h"
 
-void ScriptedHost::poll(std::vector<HostEvent>& out, bool) {
+HostInput ScriptedHost::poll(const MachineView&) {
     ++polls;
     if (on_poll) on_poll();
-    if (batches.empty()) throw ScriptExhausted{};
-    out = batches.front();
+    HostInput input;
+    if (batches.empty()) {
+        input.events.push_back(HostEvent::input_end(input_ran_out_status));
+        return input;
+    }
+    input.events = batches.front();
     batches.pop_front();
+    return input;
 }
 
 void ScriptedHost::speaker_changed(int64_t t_us, bool on, uint16_t divisor) {

@@ -26,8 +26,8 @@ struct SpeakerChange {
 // the board while the game waits. Out of batches, it ends the run as an exhausted script does.
 class ScriptedHost : public Host {
   public:
-    void poll(std::vector<HostEvent>& out, bool idle) override;
-    void time_passed() override {
+    HostInput poll(const MachineView& machine) override;
+    void time_passed(const MachineView&) override {
         if (on_time) on_time();
     }
     void speaker_changed(int64_t t_us, bool on, uint16_t divisor) override;

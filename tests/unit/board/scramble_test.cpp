@@ -10,6 +10,7 @@
 #include "platform/devices/random.h"
 #include "platform/graphics/graphics.h"
 #include "platform/recording/trace.h"
+#include "platform/services/keyboard_services.h"
 
 namespace {
 

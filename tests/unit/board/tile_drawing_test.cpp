@@ -10,6 +10,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/video.h"
 #include "platform/machine.h"
+#include "platform/services/keyboard_services.h"
 
 namespace {
 

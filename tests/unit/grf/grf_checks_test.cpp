@@ -50,8 +50,8 @@ std::vector<size_t> check_byte_offsets(int check_1, size_t stream_length) {
 // exit closes graphics.
 class PixelWatcher : public Host {
   public:
-    void poll(std::vector<HostEvent>&, bool) override {}
-    void time_passed() override { seen.push_back(getpixel(150, 150)); }
+    HostInput poll(const MachineView&) override { return {}; }
+    void time_passed(const MachineView&) override { seen.push_back(getpixel(150, 150)); }
     void speaker_changed(int64_t, bool, uint16_t) override {}
     std::vector<unsigned> seen;
 };

@@ -92,8 +92,8 @@ TEST_F(MouseDriverTest, ButtonHeldThroughAResetIsStillDownAndItsReleaseIsReporte
 }
 
 TEST_F(MouseDriverTest, WithoutDriverResetAnswersZeroAndNothingReacts) {
-    machine_options.mouse_driver = false;
     platform_reset();
+    machine_options.mouse_driver = false;
     MouseRegs regs;
     regs.ax = 0;
     regs.bx = 0x1234;
@@ -252,8 +252,8 @@ TEST_F(MouseDriverTest, MovementIsReportedOnlyWhenThePointerMoves) {
 }
 
 TEST_F(MouseDriverTest, ThreeHundredTwentyWideScreensCountTwoUnitsPerPixel) {
-    machine_options.machine = Machine::cga;
     platform_reset();
+    machine_options.machine = Machine::cga;
     registerdriver(&cga_driver);
     int driver = CGA, mode = CGAC0;
     initgraph(&driver, &mode, "");

@@ -138,8 +138,9 @@ TEST_F(DosFilesTest, AliasesStayUniquePastNineCollisions) {
     ASSERT_EQ(names.size(), 12u);
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 12u);
     for (const std::string& name : names) {
-        EXPECT_NE(dos_open(name.c_str()), nullptr) << name;
-        dos_files_reset();
+        DosFile* file = dos_open(name.c_str());
+        EXPECT_NE(file, nullptr) << name;
+        dos_close(file);
     }
 }
 

@@ -8,13 +8,15 @@
 
 class FakeHost : public Host {
   public:
-    void poll(std::vector<HostEvent>& out, bool idle) override {
-        idle_flags.push_back(idle);
-        if (batches.empty()) return;
-        out.insert(out.end(), batches.front().begin(), batches.front().end());
+    HostInput poll(const MachineView& machine) override {
+        idle_flags.push_back(machine.deadline_us == no_deadline);
+        HostInput input;
+        if (batches.empty()) return input;
+        input.events = batches.front();
         batches.pop_front();
+        return input;
     }
-    void time_passed() override { ++time_reports; }
+    void time_passed(const MachineView&) override { ++time_reports; }
     void speaker_changed(int64_t, bool, uint16_t) override {}
 
     static HostEvent key(uint8_t character, uint8_t scan) {

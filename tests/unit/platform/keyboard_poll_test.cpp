@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/poll.h"
 #include "platform/services/console.h"
+#include "platform/services/keyboard_services.h"
 #include "unit/platform/fake_host.h"
 
 namespace {
@@ -75,10 +76,10 @@ TEST_F(KeyboardPollTest, BiosFlushAfterTheLeadingZeroDropsTheScanCode) {
 
 TEST_F(KeyboardPollTest, WithoutHostAWaitingPollEndsTheInput) {
     EXPECT_EQ(bios_key_waiting(), 0) << "the BIOS status never polls";
-    EXPECT_THROW(dos_key_waiting(), ScriptExhausted);
-    EXPECT_THROW(dos_read_key(), ScriptExhausted);
-    EXPECT_THROW(bios_read_key(), ScriptExhausted);
-    EXPECT_THROW(dos_idle(), ScriptExhausted);
+    EXPECT_THROW(dos_key_waiting(), InputEnded);
+    EXPECT_THROW(dos_read_key(), InputEnded);
+    EXPECT_THROW(bios_read_key(), InputEnded);
+    EXPECT_THROW(dos_idle(), InputEnded);
     keyboard_push('k', 0x25);
     EXPECT_EQ(dos_key_waiting(), 1) << "a key in the buffer needs no host";
 }
@@ -174,8 +175,8 @@ TEST_F(KeyboardPollTest, ResetForgetsKeysAndPendingEvents) {
     platform_reset();
     EXPECT_EQ(installed_host(), nullptr);
     EXPECT_EQ(bios_key_waiting(), 0);
-    EXPECT_THROW(dos_read_key(), ScriptExhausted) << "neither a key nor an owed scan code survives";
-    EXPECT_THROW(dos_idle(), ScriptExhausted) << "no pending mouse event survives";
+    EXPECT_THROW(dos_read_key(), InputEnded) << "neither a key nor an owed scan code survives";
+    EXPECT_THROW(dos_idle(), InputEnded) << "no pending mouse event survives";
 }
 
 }  // namespace

@@ -8,12 +8,12 @@
 #include "host/headless/headless_host.h"
 #include "host/headless/script_command.h"
 #include "platform/devices/clock.h"
-#include "platform/devices/keyboard.h"
 #include "platform/devices/mouse_driver.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/poll.h"
 #include "platform/services/console.h"
+#include "platform/services/keyboard_services.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ TEST_F(HeadlessHostTest, EachPollTakesOneLineAndSkipsCommentsAndBlanks) {
     EXPECT_EQ(dos_key_waiting(), 0) << "pass gives nothing";
     EXPECT_EQ(dos_read_key(), 0);
     EXPECT_EQ(dos_read_key(), 0x48);
-    EXPECT_THROW(dos_key_waiting(), ScriptExhausted);
+    EXPECT_THROW(dos_key_waiting(), InputEnded);
 }
 
 TEST_F(HeadlessHostTest, IdleWaitJumpsTheClock) {
@@ -193,7 +193,7 @@ TEST_F(HeadlessHostTest, WaitEndsForABusyGameWhoseDrawingCostsNothing) {
     EXPECT_EQ(polls, 6) << "the wait line, then one millisecond a poll";
 }
 
-TEST_F(HeadlessHostTest, BadLineIsAScriptErrorNamingItsLine) {
+TEST_F(HeadlessHostTest, BadLineEndsTheInputWithAReportNamingItsLine) {
     struct Case {
         std::string script;
         const char* shown;  // how the bad line appears in the message
@@ -208,9 +208,10 @@ TEST_F(HeadlessHostTest, BadLineIsAScriptErrorNamingItsLine) {
         EXPECT_EQ(dos_key_waiting(), 0);
         try {
             dos_key_waiting();
-            ADD_FAILURE() << "no ScriptError for " << c.shown;
-        } catch (const ScriptError& error) {
-            const std::string what = error.what();
+            ADD_FAILURE() << "the input goes on after " << c.shown;
+        } catch (const InputEnded& end) {
+            EXPECT_EQ(end.status, 2) << "a script error";
+            const std::string what = host_->end_report();
             EXPECT_NE(what.find("line 2"), std::string::npos) << what;
             EXPECT_NE(what.find(c.shown), std::string::npos) << what;
             EXPECT_TRUE(std::all_of(what.begin(), what.end(), [](char ch) { return ch >= 32 && ch < 127; }))

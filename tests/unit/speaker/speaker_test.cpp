@@ -46,9 +46,8 @@ int sign_changes(const std::vector<int16_t>& s, int64_t begin, int64_t end) {
 class SpeakerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        machine_options = MachineOptions{};
-        machine_options.speed = DrawSpeed::fast;
         platform_reset();
+        machine_options.speed = DrawSpeed::fast;
     }
     void TearDown() override {
         wav_recorder_close();
@@ -90,8 +89,8 @@ struct Change {
 
 class RecordingHost : public Host {
   public:
-    void poll(std::vector<HostEvent>&, bool) override {}
-    void time_passed() override {}
+    HostInput poll(const MachineView&) override { return {}; }
+    void time_passed(const MachineView&) override {}
     void speaker_changed(int64_t t_us, bool on, uint16_t divisor) override {
         changes.push_back({t_us, on, divisor});
     }

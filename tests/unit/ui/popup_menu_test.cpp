@@ -160,7 +160,7 @@ TEST_F(PopupMenuScreen, OpenMenuShowsBoxDoubleBorderAndOneInvertedBar) {
     paint_background();
     push_keys({down, down, up});
     int8_t selection = 0;
-    EXPECT_THROW(run_menu(nine_items, &selection, 9), ScriptExhausted);
+    EXPECT_THROW(run_menu(nine_items, &selection, 9), InputEnded);
 
     const int fg = screen_metrics.fg_color;
     const int fill = screen_metrics.bg_color;

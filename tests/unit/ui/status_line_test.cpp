@@ -11,6 +11,7 @@
 #include "platform/devices/keyboard.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/console.h"
+#include "platform/services/keyboard_services.h"
 #include "ui_fixture.h"
 
 namespace {

@@ -66,18 +66,23 @@ int target_of(const PlayerStep& step, const std::vector<std::string>& items) {
 }
 }  // namespace
 
-void MenuPlayer::poll(std::vector<HostEvent>& out, bool) {
+HostInput MenuPlayer::poll(const MachineView&) {
+    HostInput input;
+    std::vector<HostEvent>& out = input.events;
     while (!steps_.empty() && steps_.front().kind == PlayerStep::Kind::action) {
         const PlayerStep step = steps_.front();
         steps_.pop_front();
         step.run();
     }
-    if (steps_.empty()) throw ScriptExhausted{};
+    if (steps_.empty()) {
+        out.push_back(HostEvent::input_end(input_ran_out_status));
+        return input;
+    }
     const PlayerStep& step = steps_.front();
     if (step.kind == PlayerStep::Kind::any_key) {
         out.push_back(HostEvent::key_press('k', 0x25));
         steps_.pop_front();
-        return;
+        return input;
     }
     const std::vector<TraceRecord> records = log_.records();
     const TraceRecord* menu = open_menu(records);
@@ -85,7 +90,7 @@ void MenuPlayer::poll(std::vector<HostEvent>& out, bool) {
     if (step.kind == PlayerStep::Kind::cancel) {
         out.push_back(HostEvent::key_press(27, 0x01));
         steps_.pop_front();
-        return;
+        return input;
     }
     const int target = target_of(step, menu->lists.at("items"));
     const int current = menu->number("selection");
@@ -97,6 +102,7 @@ void MenuPlayer::poll(std::vector<HostEvent>& out, bool) {
         out.push_back(HostEvent::key_press(13, 0x1C));
         steps_.pop_front();
     }
+    return input;
 }
 
 void UiTest::SetUp() {

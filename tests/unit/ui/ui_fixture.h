@@ -31,15 +31,15 @@ PlayerStep any_key();
 PlayerStep then_run(std::function<void()> action);
 
 // Answers each input poll with one key: moves the open menu's highlight towards the step's item
-// (read from the trace) and chooses it. Runs out like a script: ScriptExhausted.
+// (read from the trace) and chooses it. Runs out like a script: the input ends.
 class MenuPlayer : public Host {
   public:
     explicit MenuPlayer(const TraceLog& log) : log_(log) {}
     void plan(std::vector<PlayerStep> steps);
     bool finished() const { return steps_.empty(); }
 
-    void poll(std::vector<HostEvent>& out, bool idle) override;
-    void time_passed() override {}
+    HostInput poll(const MachineView& machine) override;
+    void time_passed(const MachineView&) override {}
     void speaker_changed(int64_t, bool, uint16_t) override {}
 
   private:
