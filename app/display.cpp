@@ -176,6 +176,11 @@ void measure_screen() {
     setcolor(m.fg_color);
 }
 
+void display_reset() {
+    display_profile = DisplayProfile{};
+    screen_metrics = ScreenMetrics{};
+}
+
 void init_display(int argc, char** argv) {
     randomize();
     delay(0);

@@ -33,3 +33,6 @@ void init_display(int argc, char** argv);
 
 // Once graphics has started: screen_metrics from the library and the standing drawing state.
 void measure_screen();
+
+// Both records back to their state before start-up.
+void display_reset();

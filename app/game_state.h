@@ -36,5 +36,5 @@ extern GameCounters game_counters;
 // Shown on the status line before each picture choice and while a GRF picture is drawn.
 extern const char* const credit_line;
 
-// Every game record back to its state before start-up. Tests call it between cases.
+// The three records back to their state before start-up.
 void game_state_reset();

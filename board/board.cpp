@@ -115,6 +115,8 @@ void release_board_buffers() {
 
 void board_reset() {
     release_board_buffers();
+    buffers_tile_w = 0;
+    buffers_tile_h = 0;
     for (auto& column : board.cells) {
         for (Cell& cell : column)
             cell = Cell{};

@@ -26,7 +26,7 @@ extern Board board;
 void set_board_size(int16_t n);
 void alloc_board_buffers();  // ends the program with "OUT OF MEMORY ERROR" when memory runs out
 void release_board_buffers();
-void board_reset();  // back to the state before start-up (tests)
+void board_reset();  // the board and its buffers back to their state before start-up
 
 // True when all six image buffers exist for the current tile size (a puzzle is under way).
 bool board_buffers_ready();

@@ -1,5 +1,6 @@
 #include "board/play_input.h"
 
+#include "app/calls_upward.h"
 #include "app/game_state.h"
 #include "board/board.h"
 #include "board/peek.h"
@@ -7,7 +8,6 @@
 #include "platform/recording/trace.h"
 #include "platform/services/keyboard_services.h"
 #include "sound/chime.h"
-#include "ui/main_menu.h"
 
 namespace {
 constexpr int key_enter = 13;

@@ -64,6 +64,16 @@ void mouse_set_limits(int restore, int16_t left, int16_t top, int16_t right, int
     mouse_set_y_range(mouse_limits.top, mouse_limits.bottom);
 }
 
+void mouse_state_reset() {
+    psp_mouse_record.condition = 0;
+    psp_mouse_record.buttons = 0;
+    psp_mouse_record.x = 0;
+    psp_mouse_record.y = 0;
+    reset_result = MouseStatus{};
+    mouse_installed = false;
+    mouse_limits = MouseLimits{};
+}
+
 void mouse_event_handler(uint16_t condition, uint16_t buttons, uint16_t x, uint16_t y) {
     psp_mouse_record.condition = condition;
     psp_mouse_record.buttons = buttons;

@@ -38,5 +38,8 @@ uint16_t mouse_set_handler(uint16_t mask, void (*handler)(uint16_t, uint16_t, ui
 void mouse_set_limits(int restore, int16_t left, int16_t top, int16_t right, int16_t bottom);
 void mouse_event_handler(uint16_t condition, uint16_t buttons, uint16_t x, uint16_t y);
 
+// The event record, the reset result, the installed flag and the limits back to their start values.
+void mouse_state_reset();
+
 // Waits for a key (keyboard mode) or a button event or a key (mouse mode); reads nothing.
 void wait_key_or_click(uint8_t mouse_on);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/display.h"
+#include "app/game_reset.h"
 #include "app/game_state.h"
 #include "pictures/grf.h"
 #include "pictures/grf_format.h"
@@ -23,7 +24,7 @@ namespace {
 // Graphics started by the game's own start-up, with the screen's option letter.
 void start_screen(const CheckScreen& screen) {
     platform_reset();
-    game_state_reset();
+    game_reset();
     machine_options = MachineOptions{};
     machine_options.machine = screen.machine;
     machine_options.speed = DrawSpeed::fast;

@@ -1,0 +1,17 @@
+#include "app/game_reset.h"
+
+#include "app/display.h"
+#include "app/game_state.h"
+#include "board/board.h"
+#include "input/mouse.h"
+#include "pictures/chooser.h"
+#include "ui/main_menu.h"
+
+void game_reset() {
+    game_state_reset();
+    display_reset();
+    board_reset();
+    mouse_state_reset();
+    chooser_reset();
+    main_menu_reset();
+}
