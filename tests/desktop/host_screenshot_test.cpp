@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "host/sdl/screenshot.h"
-#include "png_reader.h"
+#include "support/picture.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -15,15 +16,9 @@ namespace {
 
 class ScreenshotFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tessaro-shots-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     void touch(const char* name) { std::ofstream(dir_ / name) << "x"; }
     std::string named(const char* name) const { return (dir_ / name).string(); }
-    fs::path dir_;
+    TempDir dir_{"shots"};
 };
 
 TEST_F(ScreenshotFileTest, NumbersTakeTheFirstFreeSlot) {
@@ -39,11 +34,11 @@ TEST_F(ScreenshotFileTest, NumbersTakeTheFirstFreeSlot) {
         {{"tessaro-002.png", "other.png"}, "tessaro-001.png"},
     };
     for (const Case& c : cases) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        for (const auto& entry : fs::directory_iterator(dir_.path()))
+            fs::remove(entry.path());
         for (const char* name : c.existing)
             touch(name);
-        EXPECT_EQ(next_screenshot_path(dir_.string()), named(c.next));
+        EXPECT_EQ(next_screenshot_path(dir_.path().string()), named(c.next));
     }
 }
 
@@ -54,7 +49,7 @@ TEST_F(ScreenshotFileTest, WritesThePixelsAndNeverReplacesAFile) {
         pixels[i] = static_cast<uint32_t>(i * 0x0A1B2C + 0x030201) & 0xFFFFFF;
     const std::string path = named("shot.png");
     ASSERT_TRUE(write_screenshot(path, w, h, pixels));
-    RgbImage back;
+    Picture back;
     ASSERT_TRUE(read_png(path, &back));
     EXPECT_EQ(back.width, w);
     EXPECT_EQ(back.height, h);

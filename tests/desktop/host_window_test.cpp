@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 #include "platform/poll.h"
 #include "platform/services/keyboard_services.h"
+#include "support/temp_dir.h"
 #include "x_session.h"
 
 namespace fs = std::filesystem;
@@ -52,11 +53,8 @@ class HostWindowTest : public ::testing::Test {
         setenv("DISPLAY", x_.display().c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);  // no desktop session to talk to
-        work_ = fs::temp_directory_path() / ("tessaro-host-window-" + std::to_string(getpid()));
-        fs::remove_all(work_);
-        fs::create_directories(work_);
         start_dir_ = fs::current_path();
-        fs::current_path(work_);
+        fs::current_path(work_.path());
 
         machine_options = MachineOptions{};
         platform_reset();
@@ -83,8 +81,6 @@ class HostWindowTest : public ::testing::Test {
         host_install(nullptr);
         host_.reset();
         if (!start_dir_.empty()) fs::current_path(start_dir_);
-        std::error_code ec;
-        fs::remove_all(work_, ec);
     }
 
     void read_geometry() {
@@ -123,7 +119,7 @@ class HostWindowTest : public ::testing::Test {
         return false;
     }
 
-    uint32_t window_pixel(const RgbImage& image, int sx, int sy) const {
+    uint32_t window_pixel(const Picture& image, int sx, int sy) const {
         int rx = 0, ry = 0;
         to_root(sx, sy, &rx, &ry);
         return image.at(rx, ry);
@@ -132,7 +128,8 @@ class HostWindowTest : public ::testing::Test {
     XSession x_;
     std::unique_ptr<Host> host_;
     std::string window_;
-    fs::path work_, start_dir_;
+    TempDir work_{"host_window"};
+    fs::path start_dir_;
     int wx_ = 0, wy_ = 0, ww_ = 0, wh_ = 0;
 };
 
@@ -173,7 +170,7 @@ TEST_F(HostWindowTest, PointerFollowsTheXPointerAndIsDrawnWhereTheDriverHasIt) {
         // Presented within a frame or two: the arrow's white body with its black outline on the
         // blue page, nothing beside it.
         settle();
-        RgbImage image;
+        Picture image;
         std::string error;
         ASSERT_TRUE(x_.screenshot(&image, &error)) << error;
         EXPECT_EQ(window_pixel(image, c.x + 2, c.y + 6), 0xFFFFFFu);
@@ -189,7 +186,7 @@ TEST_F(HostWindowTest, PointerFollowsTheXPointerAndIsDrawnWhereTheDriverHasIt) {
     regs.ax = 2;
     int33(regs);
     settle();
-    RgbImage image;
+    Picture image;
     std::string error;
     ASSERT_TRUE(x_.screenshot(&image, &error)) << error;
     EXPECT_NE(window_pixel(image, 633 + 2, 340 + 6), 0xFFFFFFu);
@@ -301,7 +298,7 @@ TEST_F(HostWindowTest, F12SavesTheWindowAndReachesNoOne) {
     x_.run({"xdotool", "key", "F12"});
     ASSERT_TRUE(poll_until([&] { return fs::exists(work_ / "tessaro-002.png"); }));
     EXPECT_EQ(bios_key_waiting(), 0);
-    RgbImage saved;
+    Picture saved;
     ASSERT_TRUE(read_png((work_ / "tessaro-001.png").string(), &saved));
     EXPECT_EQ(saved.width, ww_);
     EXPECT_EQ(saved.height, wh_);

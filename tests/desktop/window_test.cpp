@@ -17,8 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "headless_dialogue.h"
-#include "png_reader.h"
+#include "support/headless_run.h"
+#include "support/picture.h"
+#include "support/temp_dir.h"
+#include "support/trace_reader.h"
 #include "x_session.h"
 
 namespace fs = std::filesystem;
@@ -68,7 +70,7 @@ std::ostream& operator<<(std::ostream& out, const Match& m) {
 // whose neighbours have their colour, the share that the picture shows in about their colour at
 // their place. Edges are left out: scaling blurs them. The detail share keeps a black window
 // from matching a mostly black screen.
-Match match(const RgbImage& image, int ox, int oy, const Rect& rect, const RgbImage& screen) {
+Match match(const Picture& image, int ox, int oy, const Rect& rect, const Picture& screen) {
     std::map<uint32_t, int> counts;
     for (uint32_t c : screen.pixels)
         ++counts[c];
@@ -109,13 +111,15 @@ Match match(const RgbImage& image, int ox, int oy, const Rect& rect, const RgbIm
     return m;
 }
 
-// Every pixel of the window outside the picture is black.
-bool letterbox_black(const RgbImage& image, int ox, int oy, int w, int h, const Rect& rect) {
+// Every pixel of the window outside the picture is black, as far as the window is on the X screen.
+bool letterbox_black(const Picture& image, int ox, int oy, int w, int h, const Rect& rect) {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
+            const bool on_screen =
+                ox + x >= 0 && ox + x < image.width && oy + y >= 0 && oy + y < image.height;
             const bool inside =
                 x >= rect.x - 1 && x <= rect.x + rect.w && y >= rect.y - 1 && y <= rect.y + rect.h;
-            if (!inside && image.at(ox + x, oy + y) != 0) return false;
+            if (on_screen && !inside && image.at(ox + x, oy + y) != 0) return false;
         }
     }
     return true;
@@ -130,20 +134,13 @@ class WindowTest : public ::testing::Test {
     void SetUp() override {
         const std::string missing = missing_program({"Xvfb", "xdotool", "xwd", "timeout"});
         if (!missing.empty()) GTEST_SKIP() << missing << " is not installed";
-        work_ = fs::temp_directory_path() / ("tessaro-window-" + std::to_string(getpid()));
-        fs::remove_all(work_);
-        fs::create_directories(work_);
         std::string error;
         ASSERT_TRUE(x_.start(&error)) << error;
     }
-    void TearDown() override {
-        game_.kill_now();
-        std::error_code ec;
-        fs::remove_all(work_, ec);
-    }
+    void TearDown() override { game_.kill_now(); }
 
     // The headless host's shot at the first input poll after `keys`.
-    RgbImage headless_shot(const std::vector<std::string>& options, const std::string& keys) {
+    Picture headless_shot(const std::vector<std::string>& options, const std::string& keys) {
         const fs::path script = work_ / "script.txt";
         const fs::path shot = work_ / "headless.png";
         std::ofstream(script) << keys << "shot " << shot.string() << "\nquit\n";
@@ -151,8 +148,8 @@ class WindowTest : public ::testing::Test {
                                          script.string(), "--dir",      pictures};
         argv.insert(argv.end(), options.begin(), options.end());
         Process p;
-        RgbImage image;
-        EXPECT_TRUE(p.start(argv, {}, work_.string(), ""));
+        Picture image;
+        EXPECT_TRUE(p.start(argv, {}, work_.path().string(), ""));
         EXPECT_EQ(p.wait_exit(60'000), 1) << "the headless run did not end as EXIT TO DOS";
         EXPECT_TRUE(read_png(shot.string(), &image)) << "no headless shot";
         return image;
@@ -164,7 +161,7 @@ class WindowTest : public ::testing::Test {
         // No desktop session under the test's own X server: no D-Bus and no sound device.
         ASSERT_TRUE(game_.start(
             argv, {x_.display_env(), "SDL_AUDIODRIVER=dummy", "DBUS_SESSION_BUS_ADDRESS=disabled:"},
-            work_.string(), (work_ / "stdout.txt").string()));
+            work_.path().string(), (work_ / "stdout.txt").string()));
         std::string out;
         ASSERT_EQ(x_.run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Tessaro$"}, &out), 0)
             << "no window appeared";
@@ -195,29 +192,35 @@ class WindowTest : public ::testing::Test {
 
     void key(const std::string& name) { x_.run({"xdotool", "key", name}); }
 
-    std::vector<std::string> window_trace() const {
+    // The window game's trace so far; a line it is still writing is left out.
+    std::vector<TraceRecord> window_trace() const {
         std::ifstream in(work_ / "trace.txt");
-        std::vector<std::string> lines;
-        std::string line;
-        while (std::getline(in, line))
-            lines.push_back(line);
-        return lines;
+        std::ostringstream text;
+        text << in.rdbuf();
+        return parse_trace_text(text.str(), nullptr);
     }
 
-    // The first `ev` line of the window game's trace, waiting up to `timeout_ms` for it.
-    std::string wait_for_event(const std::string& ev, int timeout_ms) {
+    // The first `ev` event of the window game's trace, waiting up to `timeout_ms` for it.
+    std::optional<TraceRecord> wait_for_event(const std::string& ev, int timeout_ms) {
         for (int waited = 0; waited <= timeout_ms; waited += 100) {
-            const std::string line = first_event(window_trace(), ev);
-            if (!line.empty()) return line;
+            const std::vector<TraceRecord> trace = window_trace();
+            const std::vector<const TraceRecord*> found = events_of(trace, ev);
+            if (!found.empty()) return *found.front();
             sleep_ms(100);
         }
-        return "";
+        return std::nullopt;
+    }
+
+    // The result of the window game's first menu, or "" when none came within ten seconds.
+    std::string first_menu_result() {
+        const std::optional<TraceRecord> result = wait_for_event("menu_result", 10'000);
+        return result ? std::to_string(result->num("result")) : "";
     }
 
     // Space until the first menu opens: the title and the notices before it take a key each.
     bool reach_first_menu() {
         for (int attempt = 0; attempt < 8; ++attempt) {
-            if (!wait_for_event("menu", attempt == 0 ? 1500 : 3000).empty()) return true;
+            if (wait_for_event("menu", attempt == 0 ? 1500 : 3000)) return true;
             key("space");
         }
         return false;
@@ -232,13 +235,13 @@ class WindowTest : public ::testing::Test {
     }
 
     // Waits until the window shows `screen` as a 4:3 picture; the last capture in *image.
-    Match wait_for_picture(const RgbImage& screen, const WindowGeometry& g, RgbImage* image) {
+    Match wait_for_picture(const Picture& screen, const WindowGeometry& g, Picture* image) {
         return wait_for_picture_at(screen, g, four_by_three(g.w, g.h), image);
     }
 
     // Waits until the window shows `screen` at `rect`; the last capture in *image.
-    Match wait_for_picture_at(const RgbImage& screen, const WindowGeometry& g, const Rect& rect,
-                              RgbImage* image) {
+    Match wait_for_picture_at(const Picture& screen, const WindowGeometry& g, const Rect& rect,
+                              Picture* image) {
         Match last;
         for (int attempt = 0; attempt < 120; ++attempt) {
             std::string error;
@@ -253,21 +256,24 @@ class WindowTest : public ::testing::Test {
 
     XSession x_;
     Process game_;
-    fs::path work_;
+    TempDir work_{"window"};
     std::string window_;
 };
+
+// Whether the game's menus answer mouse clicks; the mouse work turns it on with them.
+constexpr bool menus_take_clicks = false;
 
 const std::vector<std::string> keyboard_game = {"--machine", "vga", "--seed", "1", "--no-mouse", "D"};
 
 TEST_F(WindowTest, WindowShowsTheHeadlessScreenAt4x3AndWaitsWithoutCpu) {
-    const RgbImage screen = headless_shot(keyboard_game, "key Space\n");
+    const Picture screen = headless_shot(keyboard_game, "key Space\n");
     ASSERT_GT(screen.width, 0);
 
     start_window(keyboard_game);
     key("space");
     const WindowGeometry g = geometry();
     ASSERT_EQ(g.w * 3, g.h * 4) << "the window opens as 4:3";
-    RgbImage image;
+    Picture image;
     const Match shown = wait_for_picture(screen, g, &image);
     EXPECT_TRUE(shown.good()) << "the window never showed the headless screen: " << shown;
 
@@ -305,7 +311,7 @@ TEST_F(WindowTest, WindowShowsTheHeadlessScreenAt4x3AndWaitsWithoutCpu) {
     };
     for (int i = 0; i < 100 && printed().find(second.string()) == std::string::npos; ++i)
         sleep_ms(100);
-    RgbImage saved;
+    Picture saved;
     ASSERT_TRUE(read_png(first.string(), &saved));
     EXPECT_EQ(saved.width, 1000);
     EXPECT_EQ(saved.height, 500);
@@ -326,7 +332,7 @@ TEST_F(WindowTest, WindowShowsTheHeadlessScreenAt4x3AndWaitsWithoutCpu) {
 }
 
 TEST_F(WindowTest, WindowOptionsShapeThePicture) {
-    const RgbImage screen = headless_shot(keyboard_game, "key Space\n");
+    const Picture screen = headless_shot(keyboard_game, "key Space\n");
     ASSERT_EQ(screen.width, 640);
     ASSERT_EQ(screen.height, 350);
     enum class Pixels { any, sharp, smoothed };
@@ -357,7 +363,7 @@ TEST_F(WindowTest, WindowOptionsShapeThePicture) {
         const WindowGeometry g = geometry();
         ASSERT_EQ(g.w, c.window_w);
         ASSERT_EQ(g.h, c.window_h);
-        RgbImage image;
+        Picture image;
         const Match m = wait_for_picture_at(screen, g, c.picture, &image);
         EXPECT_TRUE(m.good()) << m;
         EXPECT_TRUE(letterbox_black(image, g.x, g.y, g.w, g.h, c.picture));
@@ -378,21 +384,25 @@ TEST_F(WindowTest, WindowOptionsShapeThePicture) {
 }
 
 // The first menu's result when the headless game is answered with `script_line` once its first
-// menu is open.
+// menu is open; "" when it gave none.
 std::string headless_menu_result(const std::vector<std::string>& options, const std::string& script_line) {
+    // A game that keeps asking past this is not going where the test leads it.
+    constexpr int most_polls = 200;
     bool sent = false;
-    int status = 0;
-    const std::vector<std::string> trace = headless_dialogue(
-        options,
-        [&](const std::vector<std::string>& so_far) -> std::string {
-            if (first_event(so_far, "menu").empty()) return "key Space";
+    int polls = 0;
+    RunOptions run_options;
+    run_options.args = options;
+    const RunResult run = run_tessaro_interactive(
+        run_options, [&](const std::vector<TraceRecord>& so_far) -> std::optional<std::string> {
+            if (++polls > most_polls) return "quit";
+            if (events_of(so_far, "menu").empty()) return "key Space";
             if (sent) return "quit";
             sent = true;
             return script_line;
-        },
-        &status);
-    EXPECT_EQ(status, 1);
-    return trace_field(first_event(trace, "menu_result"), "result");
+        });
+    EXPECT_EQ(run.status, 1);
+    const TraceRecord* result = run.first("menu_result");
+    return result != nullptr ? std::to_string(result->num("result")) : "";
 }
 
 TEST_F(WindowTest, KeysReachTheGameAsThePcDeliveredThem) {
@@ -421,7 +431,7 @@ TEST_F(WindowTest, KeysReachTheGameAsThePcDeliveredThem) {
         std::vector<std::string> args = {"xdotool", "key"};
         args.insert(args.end(), c.x_keys.begin(), c.x_keys.end());
         x_.run(args);
-        const std::string result = trace_field(wait_for_event("menu_result", 10'000), "result");
+        const std::string result = first_menu_result();
         EXPECT_EQ(result, expected);
         seen.push_back(result);
         game_.kill_now();
@@ -432,6 +442,9 @@ TEST_F(WindowTest, KeysReachTheGameAsThePcDeliveredThem) {
 }
 
 TEST_F(WindowTest, ClicksLandOnTheScreenPixelUnderThePointer) {
+    // The headless game is the reference, and its menus take no clicks before the game's side of the
+    // mouse is built; the test skips before it starts anything until then.
+    if (!menus_take_clicks) GTEST_SKIP() << "the game's menus take no clicks yet";
     const std::vector<std::string> mouse_game = {"--machine", "vga", "--seed", "1", "D"};
     struct Case {
         int x, y;  // screen pixel of the 640 x 350 screen
@@ -442,9 +455,7 @@ TEST_F(WindowTest, ClicksLandOnTheScreenPixelUnderThePointer) {
         SCOPED_TRACE(testing::Message() << "click at " << c.x << "," << c.y);
         const std::string expected =
             headless_menu_result(mouse_game, "click left " + std::to_string(c.x) + " " + std::to_string(c.y));
-        // The headless game is the reference: the host's mapping has nothing to match until the
-        // game's menus take clicks.
-        if (expected.empty()) GTEST_SKIP() << "the headless game's first menu takes no click";
+        ASSERT_FALSE(expected.empty()) << "the headless game's first menu took no click";
 
         fs::remove(work_ / "trace.txt");
         std::vector<std::string> options = {"--trace", (work_ / "trace.txt").string()};
@@ -456,7 +467,7 @@ TEST_F(WindowTest, ClicksLandOnTheScreenPixelUnderThePointer) {
         x_.run({"xdotool", "mousemove", "--sync", std::to_string(rx), std::to_string(ry)});
         sleep_ms(300);
         x_.run({"xdotool", "click", "1"});
-        const std::string result = trace_field(wait_for_event("menu_result", 10'000), "result");
+        const std::string result = first_menu_result();
         EXPECT_EQ(result, expected);
         seen.push_back(result);
         game_.kill_now();

@@ -165,7 +165,7 @@ int XSession::run(const std::vector<std::string>& argv, std::string* out, int ti
     return status == 124 ? -1 : status;
 }
 
-bool XSession::screenshot(RgbImage* out, std::string* error) {
+bool XSession::screenshot(Picture* out, std::string* error) {
     if (run({"xwd", "-root", "-silent", "-out", dump_path_}) != 0) {
         *error = "xwd failed";
         return false;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "png_reader.h"
+#include "support/picture.h"
 
 // The first of `programs` not found on PATH, or "" when all are there.
 std::string missing_program(const std::vector<std::string>& programs);
@@ -48,7 +48,7 @@ class XSession {
     // Runs a command on this display; its standard output in *out. The exit status, -1 on timeout.
     int run(const std::vector<std::string>& argv, std::string* out = nullptr, int timeout_s = 20);
     // The whole screen.
-    bool screenshot(RgbImage* out, std::string* error);
+    bool screenshot(Picture* out, std::string* error);
 
   private:
     pid_t server_pid_ = -1;

@@ -22,7 +22,7 @@ uint32_t channel(uint32_t pixel, uint32_t mask) {
 
 }  // namespace
 
-bool read_xwd(const std::string& path, RgbImage* out, std::string* error) {
+bool read_xwd(const std::string& path, Picture* out, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (b.size() < 100) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "png_reader.h"
+#include "support/picture.h"
 
 // False with a reason in *error for a file it cannot read.
-bool read_xwd(const std::string& path, RgbImage* out, std::string* error);
+bool read_xwd(const std::string& path, Picture* out, std::string* error);

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e/harness.h"
+#include "support/headless_run.h"
+#include "support/picture.h"
 
 namespace {
 
@@ -220,7 +221,7 @@ TEST(BoardEndToEnd, PuzzlesSolvedFromTheBoardEventAreGradedByTheTable) {
         // The grade line in double-size letters on a cleared band at the top, centred.
         Picture shot;
         ASSERT_TRUE(read_png(run.path("grade.png"), &shot));
-        const Picture::Colour black{0, 0, 0};
+        const uint32_t black = rgb(0, 0, 0);
         int lit_left = shot.width;
         int lit_right = -1;
         for (int y = 0; y <= 16; ++y) {

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "e2e/harness.h"
+#include "support/headless_run.h"
+#include "support/menu_steps.h"
+#include "support/picture.h"
 
 namespace {
 const std::string credit = "TESSARO PICTURE PUZZLE";
@@ -23,15 +25,6 @@ std::string fixture(const char* name) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
-}
-
-// The menu open at this point of the trace: its latest highlight, unless a result followed.
-const TraceRecord* open_menu(const std::vector<TraceRecord>& trace) {
-    for (auto it = trace.rbegin(); it != trace.rend(); ++it) {
-        if (it->ev == "menu_result") return nullptr;
-        if (it->ev == "menu") return &*it;
-    }
-    return nullptr;
 }
 
 // One thing the player does; it answers polls until it reports itself done.
@@ -55,10 +48,8 @@ Step pick_where(std::function<int(const std::vector<std::string>&)> which) {
         }
         const int target = which(menu->strs("items"));
         if (target < 0) return std::nullopt;
-        const long long at = menu->num("selection");
-        if (at < target) return Answer{"key Down", false};
-        if (at > target) return Answer{"key Up", false};
-        return Answer{"key Enter", true};
+        const MenuKey key = menu_key_toward(*menu, target);
+        return Answer{script_line(key), key == MenuKey::choose};
     };
 }
 
@@ -217,7 +208,7 @@ TEST_P(QuitFromFirstMenu, EndsWithStatusOneAndDrawsNoPicture) {
     // Outside the quit menu's box and above the status line the screen is still blank.
     Picture shot;
     ASSERT_TRUE(read_png(run.path("quit.png"), &shot));
-    const Picture::Colour blank = shot.at(0, 0);
+    const uint32_t blank = shot.at(0, 0);
     for (int y = 0; y < c.max_y - 12; y += 3) {
         for (int x = 0; x <= c.max_x; x += 5) {
             const bool in_box = y > (c.max_y / 2) - 30 && y < (c.max_y / 2) + 20;

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e/harness.h"
+#include "support/headless_run.h"
+#include "support/picture.h"
 
 namespace {
 
@@ -70,12 +71,12 @@ constexpr std::array<std::array<int, 8>, 4> kMidPatterns = {{
 // What a shot's drawing area holds: how much of it each colour covers, and which of the middle fill
 // patterns fill whole 8 x 8 cells (a pattern's 1 bits in any colour but the outlines', 0 bits in theirs).
 struct AreaCensus {
-    std::map<std::array<int, 3>, long> pixels;
+    std::map<uint32_t, long> pixels;
     long total = 0;
     std::set<int> patterns_seen;
     long pattern_cells = 0;
 
-    double share(const std::array<int, 3>& colour) const {
+    double share(uint32_t colour) const {
         const auto it = pixels.find(colour);
         return it == pixels.end() ? 0.0 : static_cast<double>(it->second) / static_cast<double>(total);
     }
@@ -100,12 +101,11 @@ AreaCensus take_census(const Picture& shot, int y_scale) {
     const int right = shot.width - 2, bottom = 337 / y_scale - 1;
     for (int y = 1; y <= bottom; ++y) {
         for (int x = 1; x <= right; ++x) {
-            const Picture::Colour c = shot.at(x, y);
-            ++census.pixels[{c.r, c.g, c.b}];
+            ++census.pixels[shot.at(x, y)];
             ++census.total;
         }
     }
-    const Picture::Colour ink = shot.at(0, 0);
+    const uint32_t ink = shot.at(0, 0);
     for (int cy = 8; cy + 8 <= bottom; cy += 8) {
         for (int cx = 8; cx + 8 <= right; cx += 8) {
             for (size_t p = 0; p < kMidPatterns.size(); ++p) {
@@ -180,7 +180,7 @@ TEST_P(BundledPicture, DrawsFilledUnderEveryScheme) {
         }
         if (mode.color_scheme == 0) {
             // The paper is bright white: a region left unfilled would show as much of it.
-            EXPECT_LE(census.share({255, 255, 255}), 0.30);
+            EXPECT_LE(census.share(rgb(255, 255, 255)), 0.30);
         }
         if (mode.x_scale == 1 && mode.y_scale == 1) {
             // Detail everywhere: at the finest level no two tiles may be mistaken for each other.

@@ -10,7 +10,8 @@
 #include <tuple>
 #include <vector>
 
-#include "e2e/harness.h"
+#include "support/headless_run.h"
+#include "support/picture.h"
 
 namespace {
 
@@ -273,11 +274,10 @@ TEST(ScriptTest, ShotIsAPngInTheAdaptersColours) {
         ASSERT_TRUE(read_png(run.path("first.png"), &shot)) << c.machine;
         EXPECT_EQ(shot.width, c.width) << c.machine;
         EXPECT_EQ(shot.height, c.height) << c.machine;
-        std::set<std::tuple<int, int, int>> colours;
+        std::set<uint32_t> colours;
         for (int y = 0; y < shot.height; ++y) {
             for (int x = 0; x < shot.width; ++x) {
-                const Picture::Colour p = shot.at(x, y);
-                colours.insert({p.r, p.g, p.b});
+                colours.insert(shot.at(x, y));
             }
         }
         const TraceRecord* display = run.first("display");

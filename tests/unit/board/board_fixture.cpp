@@ -1,52 +1,18 @@
 #include "board_fixture.h"
 
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "platform/graphics/graphics.h"
 #include "platform/machine.h"
-#include "platform/platform.h"
 #include "platform/recording/trace.h"
 
-HostInput ScriptedHost::poll(const MachineView&) {
-    ++polls;
-    if (on_poll) on_poll();
-    HostInput input;
-    if (batches.empty()) {
-        input.events.push_back(HostEvent::input_end(input_ran_out_status));
-        return input;
-    }
-    input.events = batches.front();
-    batches.pop_front();
-    return input;
-}
-
-void ScriptedHost::speaker_changed(int64_t t_us, bool on, uint16_t divisor) {
-    speaker.push_back({t_us, on, divisor});
-}
-
-void ScriptedHost::then_key(uint8_t character, uint8_t scan) {
-    batches.push_back({HostEvent::key_press(character, scan)});
-}
-
 void BoardTest::SetUp() {
-    platform_reset();
-    game_state_reset();
-    board_reset();
-    machine_options = MachineOptions{};
+    TessaroTest::SetUp();
     machine_options.speed = DrawSpeed::fast;
     game_settings.level = 1;
     game_settings.sound_on = 1;
     game_settings.picture_source = 1;
     std::strcpy(game_settings.picture_path, "TESSARO.GRF");
-}
-
-void BoardTest::TearDown() {
-    trace_close();
-    board_reset();
-    platform_reset();
-    if (!trace_path.empty()) std::remove(trace_path.c_str());
 }
 
 void BoardTest::start_screen(uint8_t page_flip) {
@@ -136,43 +102,6 @@ std::vector<unsigned> BoardTest::marker_pattern(bool horizontal) {
 }
 
 void BoardTest::start_trace() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& ch : name) {
-        if (ch == '/') ch = '_';
-    }
-    trace_path = ::testing::TempDir() + "board_trace_" + name + ".jsonl";
-    ASSERT_TRUE(trace_open(trace_path));
-}
-
-std::vector<std::string> BoardTest::trace_lines(const std::string& ev) {
-    std::vector<std::string> out;
-    std::ifstream in(trace_path);
-    std::string line;
-    const std::string tag = "{\"ev\":\"" + ev + "\"";
-    while (std::getline(in, line)) {
-        if (line.rfind(tag, 0) == 0) out.push_back(line);
-    }
-    return out;
-}
-
-std::string BoardTest::text_field(const std::string& line, const std::string& key) {
-    const std::string tag = "\"" + key + "\":";
-    const size_t at = line.find(tag);
-    if (at == std::string::npos) return "<missing>";
-    size_t begin = at + tag.size();
-    if (line[begin] == '"') {
-        const size_t end = line.find('"', begin + 1);
-        return line.substr(begin + 1, end - begin - 1);
-    }
-    size_t end = begin;
-    int depth = 0;
-    while (end < line.size()) {
-        const char ch = line[end];
-        if (ch == '[') ++depth;
-        if (ch == ']') --depth;
-        if (depth == 0 && (ch == ',' || ch == '}')) break;
-        ++end;
-    }
-    return line.substr(begin, end - begin);
+    trace = TraceLog(temp_path("trace.jsonl").string());
+    ASSERT_TRUE(trace_open(trace.path()));
 }

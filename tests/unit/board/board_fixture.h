@@ -5,47 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/display.h"
 #include "app/game_state.h"
 #include "board/board.h"
-#include "platform/host.h"
-#include "platform/services/console.h"
+#include "support/fixture.h"
+#include "support/test_host.h"
+#include "support/trace_reader.h"
 
-struct SpeakerChange {
-    int64_t t_us;
-    bool on;
-    uint16_t divisor;
-};
-
-// Answers each input poll with the next batch of events; runs `on_poll` first, so a test can look at
-// the board while the game waits. Out of batches, it ends the run as an exhausted script does.
-class ScriptedHost : public Host {
-  public:
-    HostInput poll(const MachineView& machine) override;
-    void time_passed(const MachineView&) override {
-        if (on_time) on_time();
-    }
-    void speaker_changed(int64_t t_us, bool on, uint16_t divisor) override;
-
-    void then_nothing() { batches.emplace_back(); }
-    void then_key(uint8_t character, uint8_t scan = 0);
-
-    std::deque<std::vector<HostEvent>> batches;
-    std::function<void()> on_poll;
-    std::function<void()> on_time;  // emulated time passed: a delay or drawing
-    int polls = 0;
-    std::vector<SpeakerChange> speaker;
-};
-
-class BoardTest : public ::testing::Test {
+class BoardTest : public TessaroTest {
   protected:
     void SetUp() override;
-    void TearDown() override;
 
     // VGA 640 x 350, two pages; page_flip as the display profile would set it.
     void start_screen(uint8_t page_flip);
@@ -65,11 +37,9 @@ class BoardTest : public ::testing::Test {
     // The pixels of the horizontal or vertical marker image, drawn on a cleared page 1.
     static std::vector<unsigned> marker_pattern(bool horizontal);
 
-    // Trace lines written since start_trace.
+    // The trace from here on.
     void start_trace();
-    std::vector<std::string> trace_lines(const std::string& ev);
-    static std::string text_field(const std::string& line, const std::string& key);
 
-    ScriptedHost host;
-    std::string trace_path;
+    TestHost host;
+    TraceLog trace;
 };

@@ -60,7 +60,7 @@ TEST_F(CompletionTest, AnUnsolvedBoardCountsTheMoveAndGoesOn) {
     EXPECT_EQ(check_completion(), 0);
     EXPECT_EQ(game_counters.moves, 8);
     EXPECT_EQ(game_flags.puzzle_over, 0);
-    EXPECT_TRUE(trace_lines("grade").empty());
+    EXPECT_TRUE(trace.of("grade").empty());
     EXPECT_EQ(host.polls, 0);
 }
 
@@ -111,16 +111,16 @@ TEST_F(CompletionTest, SolvedBoardShowsCountsGradeAndWaits) {
         EXPECT_EQ(host.polls, polls_before + 1);
         EXPECT_TRUE(keyboard_empty());
 
-        const auto grades = trace_lines("grade");
+        const auto grades = trace.of("grade");
         ASSERT_EQ(grades.size(), 1u);
-        EXPECT_EQ(text_field(grades[0], "score"), std::to_string(tc.score));
-        EXPECT_EQ(text_field(grades[0], "grade"), tc.grade);
-        EXPECT_EQ(text_field(grades[0], "line"), std::string("YOUR GRADE IS :") + tc.grade);
-        EXPECT_EQ(text_field(grades[0], "views"), std::to_string(tc.views_after));
-        const auto statuses = trace_lines("status");
+        EXPECT_EQ(grades[0].num("score"), tc.score);
+        EXPECT_EQ(grades[0].str("grade"), tc.grade);
+        EXPECT_EQ(grades[0].str("line"), std::string("YOUR GRADE IS :") + tc.grade);
+        EXPECT_EQ(grades[0].num("views"), tc.views_after);
+        const auto statuses = trace.statuses();
         ASSERT_EQ(statuses.size(), 2u);
-        EXPECT_EQ(text_field(statuses[0], "text"), tc.moves_line);
-        EXPECT_EQ(text_field(statuses[1], "text"), std::string(tc.moves_line) + ":PRESS ANY KEY");
+        EXPECT_EQ(statuses[0], tc.moves_line);
+        EXPECT_EQ(statuses[1], std::string(tc.moves_line) + ":PRESS ANY KEY");
     }
 }
 

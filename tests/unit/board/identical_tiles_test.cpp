@@ -59,9 +59,9 @@ TEST_F(IdenticalTilesTest, LookAlikeTilesShareTheIdOfTheirEarliestMember) {
     // Each pair found flashes both tiles: 1-1, 1-1, 2-2, 3-3.
     EXPECT_EQ(clock_ms() - start, 4 * 2 * 200);
     EXPECT_EQ(drawing_area(), screen);
-    const auto statuses = trace_lines("status");
+    const auto statuses = trace.statuses();
     ASSERT_EQ(statuses.size(), 1u);
-    EXPECT_EQ(text_field(statuses[0], "text"), "Checking for similar squares");
+    EXPECT_EQ(statuses[0], "Checking for similar squares");
 }
 
 TEST_F(IdenticalTilesTest, OnePixelAwayFromTheGridLinesTellsTilesApart) {

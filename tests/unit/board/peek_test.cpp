@@ -88,18 +88,12 @@ TEST_F(PeekTest, InPlaceSolvesTheBoardWhileWaitingAndRestoresItExactly) {
         EXPECT_TRUE(keyboard_empty());
         EXPECT_EQ(game_flags.selection_pending, tc.selection ? 1 : 0);
 
-        const auto statuses = trace_lines("status");
-        ASSERT_EQ(statuses.size(), 4u);
-        EXPECT_EQ(text_field(statuses[0], "text"), "Unscrambling ...");
-        EXPECT_EQ(text_field(statuses[1], "text"), "Press any key/button to start");
-        EXPECT_EQ(text_field(statuses[2], "text"), "Wait, Scrambling ...");
-        EXPECT_EQ(text_field(statuses[3], "text"), "PEEK.PCX");
-        const auto boards = trace_lines("board");
+        const auto statuses = trace.statuses();
+        EXPECT_EQ(statuses, (std::vector<std::string>{"Unscrambling ...", "Press any key/button to start",
+                                                      "Wait, Scrambling ...", "PEEK.PCX"}));
+        const auto boards = trace.of("board");
         ASSERT_EQ(boards.size(), 1u);
-        std::string expected_piece = "[";
-        for (size_t i = 0; i < ids.size(); ++i)
-            expected_piece += (i ? "," : "") + std::to_string(ids[i]);
-        EXPECT_EQ(text_field(boards[0], "piece"), expected_piece + "]");
+        EXPECT_EQ(boards[0].nums("piece"), std::vector<long long>(ids.begin(), ids.end()));
         trace_close();
     }
 }
@@ -136,10 +130,8 @@ TEST_F(PeekTest, PageOneShowsTheSolvedPictureAndPageZeroIsUntouched) {
     EXPECT_EQ(piece_ids(), ids);
     EXPECT_EQ(game_counters.views, 1);
     EXPECT_EQ(video_visible_frame().pixels[0], getpixel(0, 0));
-    const auto statuses = trace_lines("status");
-    ASSERT_EQ(statuses.size(), 2u);
-    EXPECT_EQ(text_field(statuses[0], "text"), "Unscrambling ...");
-    EXPECT_EQ(text_field(statuses[1], "text"), "TESSARO.GRF");
+    const auto statuses = trace.statuses();
+    EXPECT_EQ(statuses, (std::vector<std::string>{"Unscrambling ...", "TESSARO.GRF"}));
 }
 
 TEST_F(PeekTest, WithoutBuffersThereIsNothingToPeekAt) {

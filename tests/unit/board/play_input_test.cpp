@@ -106,14 +106,14 @@ TEST_F(PlayInputTest, EnterAndSpaceSelectAndNoKeyDoesNothing) {
     EXPECT_EQ(board.cells[0][3].piece_id, board.cells[2][1].home_id);
     EXPECT_EQ(board.cells[2][1].piece_id, board.cells[0][3].home_id);
 
-    const auto selects = trace_lines("select");
+    const auto selects = trace.of("select");
     ASSERT_EQ(selects.size(), 2u);
-    EXPECT_EQ(text_field(selects[0], "col"), "2");
-    EXPECT_EQ(text_field(selects[0], "row"), "1");
-    EXPECT_EQ(text_field(selects[0], "pending"), "1");
-    EXPECT_EQ(text_field(selects[1], "col"), "0");
-    EXPECT_EQ(text_field(selects[1], "row"), "3");
-    EXPECT_EQ(text_field(selects[1], "pending"), "0");
+    EXPECT_EQ(selects[0].num("col"), 2);
+    EXPECT_EQ(selects[0].num("row"), 1);
+    EXPECT_EQ(selects[0].num("pending"), 1);
+    EXPECT_EQ(selects[1].num("col"), 0);
+    EXPECT_EQ(selects[1].num("row"), 3);
+    EXPECT_EQ(selects[1].num("pending"), 0);
 }
 
 TEST_F(PlayInputTest, VPeeksWithoutSelecting) {
@@ -182,7 +182,7 @@ TEST_F(PlayInputTest, SelectCountsAMoveEachAndChimesOnlyForTheCursorSlot) {
         swap_tiles(0, 0, 2, 1, 2);
         for (const SlotPair& pair : tc.prepare)
             swap_tiles(0, pair.c1, pair.r1, pair.c2, pair.r2);
-        host.speaker.clear();
+        host.speaker_changes.clear();
         game_counters.moves = 20;
         const auto screen = whole_screen();
 
@@ -202,7 +202,7 @@ TEST_F(PlayInputTest, SelectCountsAMoveEachAndChimesOnlyForTheCursorSlot) {
         bool sounding = false;
         uint16_t divisor = 0;
         int64_t since_us = 0;
-        for (const SpeakerChange& change : host.speaker) {
+        for (const SpeakerChange& change : host.speaker_changes) {
             if (sounding && change.on && change.divisor == divisor) continue;
             if (sounding) tones.emplace_back(divisor, (change.t_us - since_us) / 1000);
             sounding = change.on;

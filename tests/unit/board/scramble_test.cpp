@@ -29,12 +29,7 @@ class ScrambleTest : public BoardTest {
         start_trace();
     }
 
-    std::vector<std::string> status_texts() {
-        std::vector<std::string> texts;
-        for (const auto& line : trace_lines("status"))
-            texts.push_back(text_field(line, "text"));
-        return texts;
-    }
+    std::vector<std::string> status_texts() const { return trace.statuses(); }
 
     // The random number the generator gives after `draws` draws from the tests' seed.
     static int random_after(int draws) {
@@ -53,7 +48,7 @@ TEST_F(ScrambleTest, EscAtThePromptCancelsWithoutTouchingThePicture) {
     EXPECT_EQ(pixels(0, 0, screen_metrics.max_x, screen_metrics.max_y - 13),
               std::vector<unsigned>(picture.begin(), picture.begin() + 640 * (screen_metrics.max_y - 12)));
     EXPECT_EQ(status_texts(), std::vector<std::string>{"PRESS ANY KEY TO START, ESC TO CANCEL"});
-    EXPECT_TRUE(trace_lines("board").empty());
+    EXPECT_TRUE(trace.of("board").empty());
     EXPECT_EQ(board.cells[1][1].right, 0);
 }
 
@@ -145,14 +140,12 @@ TEST_F(ScrambleTest, ScramblesPastTheMinimumUntilAKeyAndKeepsScreenAndIdsInStep)
                                     "PRESS ANY KEY TO START, ESC TO CANCEL", "Checking for similar squares",
                                     "Wait, Scrambling ...", "Press any key/button to start", "TESSARO.GRF"}));
         }
-        const auto boards = trace_lines("board");
+        const auto boards = trace.of("board");
         ASSERT_EQ(boards.size(), 1u);
-        EXPECT_EQ(text_field(boards[0], "cols"), std::to_string(tc.n));
-        EXPECT_EQ(text_field(boards[0], "tile_w"), std::to_string(board.tile_w));
-        std::string pieces = "[";
-        for (int id : piece_ids())
-            pieces += (pieces.size() > 1 ? "," : "") + std::to_string(id);
-        EXPECT_EQ(text_field(boards[0], "piece"), pieces + "]");
+        EXPECT_EQ(boards[0].num("cols"), tc.n);
+        EXPECT_EQ(boards[0].num("tile_w"), board.tile_w);
+        const std::vector<int> pieces = piece_ids();
+        EXPECT_EQ(boards[0].nums("piece"), std::vector<long long>(pieces.begin(), pieces.end()));
     }
 }
 

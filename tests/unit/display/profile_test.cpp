@@ -18,6 +18,8 @@
 #include "platform/platform.h"
 #include "platform/recording/trace.h"
 #include "platform/services/console.h"
+#include "support/fixture.h"
+#include "support/trace_reader.h"
 
 namespace {
 
@@ -144,14 +146,8 @@ Outcome expected_outcome(Machine machine, const std::string& argument, bool has_
     return outcome;
 }
 
-class DisplayTest : public ::testing::Test {
+class DisplayTest : public TessaroTest {
   protected:
-    void SetUp() override {
-        platform_reset();
-        game_state_reset();
-        machine_options = MachineOptions{};
-    }
-
     // Runs init_display; returns the exit status (or -1 when it returned) and what it printed.
     static int run(std::vector<std::string> arguments, std::string* printed) {
         std::vector<std::string> storage = {"TESSARO"};
@@ -271,27 +267,22 @@ TEST_F(DisplayTest, AnAdapterWithoutAProfileKeepsTheStartValues) {
 }
 
 TEST_F(DisplayTest, TheTraceReportsTheProfileAndMetrics) {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("tessaro_display_trace_" + std::to_string(testing::UnitTest::GetInstance()->random_seed()) +
-         ".jsonl");
-    ASSERT_TRUE(trace_open(path.string()));
+    const TraceLog trace(temp_path("trace.jsonl").string());
+    ASSERT_TRUE(trace_open(trace.path()));
     machine_options.machine = Machine::cga;
     std::string printed;
     const int status = run({"j"}, &printed);
     trace_close();
-    std::ifstream in(path);
-    const std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(path);
     ASSERT_EQ(status, -1);
-    const size_t start = trace.find("\"ev\":\"display\"");
-    ASSERT_NE(start, std::string::npos) << trace;
-    const std::string event = trace.substr(start, trace.find('\n', start) - start);
-    for (const char* field : {"\"driver\":1", "\"mode\":3", "\"pcx_display_type\":0", "\"x_scale\":2",
-                              "\"y_scale\":2", "\"color_scheme\":2", "\"page_flip\":0", "\"max_x\":319",
-                              "\"max_y\":199", "\"color_count\":4", "\"blink_on_wait\":1"}) {
-        EXPECT_NE(event.find(field), std::string::npos) << field << " in " << event;
-    }
+    const std::vector<TraceRecord> displays = trace.of("display");
+    ASSERT_EQ(displays.size(), 1u);
+    const std::pair<const char*, long long> fields[] = {
+        {"driver", 1},  {"mode", 3},         {"pcx_display_type", 0}, {"x_scale", 2},
+        {"y_scale", 2}, {"color_scheme", 2}, {"page_flip", 0},        {"max_x", 319},
+        {"max_y", 199}, {"color_count", 4},  {"blink_on_wait", 1},
+    };
+    for (const auto& [field, value] : fields)
+        EXPECT_EQ(displays[0].num(field), value) << field;
 }
 
 }  // namespace

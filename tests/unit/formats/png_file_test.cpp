@@ -1,7 +1,6 @@
 #include "platform/formats/png_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,18 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 class PngFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tessaro_png_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string named(const std::string& name) const { return (dir_ / name).string(); }
     static std::string fixture(const std::string& name) {
         return std::string(TESSARO_SOURCE_DIR) + "/tests/unit/formats/fixtures/" + name;
@@ -29,7 +24,7 @@ class PngFileTest : public ::testing::Test {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    fs::path dir_;
+    TempDir dir_{"png"};
 };
 
 PngRgb rgb_picture(int width, int height) {

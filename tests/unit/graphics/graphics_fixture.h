@@ -7,15 +7,10 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/machine.h"
-#include "platform/platform.h"
+#include "support/fixture.h"
 
-class GraphicsTest : public ::testing::Test {
+class GraphicsTest : public TessaroTest {
   protected:
-    void SetUp() override {
-        platform_reset();
-        machine_options = MachineOptions{};
-    }
-
     // Starts `driver` in `mode` with the three linked drivers registered.
     static void start(int driver, int mode, Machine machine = Machine::vga) {
         machine_options.machine = machine;

@@ -5,6 +5,7 @@
 
 #include "graphics_fixture.h"
 #include "platform/graphics/video.h"
+#include "platform/platform.h"
 #include "platform/services/bios.h"
 #include "platform/services/dos_files.h"
 
@@ -115,14 +116,9 @@ class DriverFileTest : public GraphicsTest {
   protected:
     void SetUp() override {
         GraphicsTest::SetUp();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tessaro_drv_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = temp_dir();
         ASSERT_TRUE(dos_set_directory(dir_.string()));
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     void make_file(const char* name) { std::ofstream(dir_ / name) << "not a driver"; }
 
     static int start_unregistered(int driver, Machine machine) {

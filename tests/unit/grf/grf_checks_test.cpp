@@ -10,6 +10,7 @@
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/recording/trace.h"
+#include "support/test_host.h"
 
 namespace {
 
@@ -48,11 +49,11 @@ std::vector<size_t> check_byte_offsets(int check_1, size_t stream_length) {
 
 // Watches one screen pixel whenever drawing costs time, so a test sees the screen before a fatal
 // exit closes graphics.
-class PixelWatcher : public Host {
-  public:
-    HostInput poll(const MachineView&) override { return {}; }
-    void time_passed(const MachineView&) override { seen.push_back(getpixel(150, 150)); }
-    void speaker_changed(int64_t, bool, uint16_t) override {}
+struct PixelWatcher {
+    PixelWatcher() {
+        host.on_time = [this] { seen.push_back(getpixel(150, 150)); };
+    }
+    TestHost host;
     std::vector<unsigned> seen;
 };
 
@@ -114,7 +115,7 @@ TEST_P(Damaged, DrawsInFullAndFailsOnlyWhenACheckFails) {
     d.change(bytes);
     write_file(d.open_as, bytes);
     PixelWatcher watcher;
-    host_install(&watcher);
+    host_install(&watcher.host);
     machine_options.speed = DrawSpeed::original;
     const RenderOutcome outcome = render(d.open_as);
     host_install(nullptr);
@@ -137,7 +138,7 @@ TEST_F(GrfTest, ADamagedNameStillDrawsEverySeedBeforeFailing) {
     start_screen(vga_profile);
     write_file("OTHER.GRF", grf_file_bytes(boxed_picture(), "TESSARO.GRF"));
     PixelWatcher watcher;
-    host_install(&watcher);
+    host_install(&watcher.host);
     machine_options.speed = DrawSpeed::original;
     trace_open(directory_ + "/trace.json");
     const RenderOutcome outcome = render("OTHER.GRF");

@@ -8,7 +8,6 @@
 #include "app/game_state.h"
 #include "pictures/grf.h"
 #include "platform/graphics/graphics.h"
-#include "platform/platform.h"
 #include "platform/recording/trace.h"
 #include "platform/services/console.h"
 #include "platform/services/dos_files.h"
@@ -20,25 +19,10 @@ const GrfProfile cga_hi_profile{"cga_hi", Machine::cga, 'G'};
 const GrfProfile cga_profile{"cga", Machine::cga, 'C'};
 
 void GrfTest::SetUp() {
-    platform_reset();
-    game_state_reset();
-    machine_options = MachineOptions{};
+    TessaroTest::SetUp();
     machine_options.speed = DrawSpeed::fast;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string unique = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : unique) {
-        if (c == '/') c = '_';
-    }
-    directory_ = (std::filesystem::path(::testing::TempDir()) / ("grf_" + unique)).string();
-    std::filesystem::remove_all(directory_);
-    std::filesystem::create_directories(directory_);
+    directory_ = temp_dir().string();
     ASSERT_TRUE(dos_set_directory(directory_));
-}
-
-void GrfTest::TearDown() {
-    trace_close();
-    platform_reset();
-    std::filesystem::remove_all(directory_);
 }
 
 void GrfTest::start_screen(const GrfProfile& profile) {

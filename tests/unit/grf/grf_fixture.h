@@ -12,6 +12,7 @@
 
 #include "app/display.h"
 #include "platform/machine.h"
+#include "support/fixture.h"
 #include "tools/grfmake/grf_encode.h"
 
 // One of the ways the game draws GRF pictures: the machine and the option letter that starts it.
@@ -41,10 +42,9 @@ GrfImage image_with(std::vector<uint8_t> stream, std::vector<FillSeed> seeds = {
 // outline), as a stream.
 std::vector<uint8_t> boxes_stream(const std::vector<std::vector<int>>& boxes);
 
-class GrfTest : public ::testing::Test {
+class GrfTest : public TessaroTest {
   protected:
     void SetUp() override;
-    void TearDown() override;
 
     void start_screen(const GrfProfile& profile);
     void write_file(const std::string& name, const std::vector<uint8_t>& bytes);

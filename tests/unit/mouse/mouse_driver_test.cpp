@@ -9,6 +9,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
+#include "support/fixture.h"
 
 namespace {
 
@@ -46,11 +47,10 @@ void expect_position(int x, int y) {
     EXPECT_EQ(status.dx, y);
 }
 
-class MouseDriverTest : public ::testing::Test {
+class MouseDriverTest : public TessaroTest {
   protected:
     void SetUp() override {
-        machine_options = MachineOptions{};
-        platform_reset();
+        TessaroTest::SetUp();
         calls.clear();
     }
 };

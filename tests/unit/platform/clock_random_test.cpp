@@ -9,21 +9,13 @@
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
-#include "unit/platform/fake_host.h"
+#include "support/fixture.h"
+#include "support/test_host.h"
 
 namespace {
 
-class ClockTest : public ::testing::Test {
+class ClockTest : public TessaroTest {
   protected:
-    void SetUp() override {
-        machine_options = MachineOptions{};
-        platform_reset();
-    }
-    void TearDown() override {
-        machine_options = MachineOptions{};
-        platform_reset();
-    }
-
     // The drawing of a 4 x 4 board's minimum scramble: 32 swaps of two captures and two puts of a
     // 160 x 84 tile.
     static double scramble_seconds() {
@@ -90,7 +82,7 @@ TEST_F(ClockTest, FastSpeedChargesNothing) {
 }
 
 TEST_F(ClockTest, HostHearsOfPassingTimeAboutOncePerMillisecond) {
-    FakeHost host;
+    TestHost host;
     host_install(&host);
     for (int i = 0; i < 2000; ++i)
         clock_charge_draw(1);

@@ -13,25 +13,20 @@
 
 #include "platform/platform.h"
 #include "platform/services/dos_files.h"
+#include "support/fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class DosFilesTest : public ::testing::Test {
+class DosFilesTest : public TessaroTest {
   protected:
     void SetUp() override {
-        platform_reset();
-        root_ = fs::temp_directory_path() / ("tessaro_dos_" + std::to_string(getpid()) + "_" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
+        TessaroTest::SetUp();
+        root_ = temp_dir();
         dir_ = root_ / "pictures";
         fs::create_directories(dir_);
         ASSERT_TRUE(dos_set_directory(dir_.string()));
-    }
-    void TearDown() override {
-        dos_files_reset();
-        fs::remove_all(root_);
     }
 
     void make_file(const std::string& name, const std::string& contents = "x") {

@@ -9,7 +9,8 @@
 #include "platform/poll.h"
 #include "platform/services/console.h"
 #include "platform/services/keyboard_services.h"
-#include "unit/platform/fake_host.h"
+#include "support/fixture.h"
+#include "support/test_host.h"
 
 namespace {
 
@@ -19,13 +20,12 @@ void record_condition(uint16_t condition, uint16_t, uint16_t, uint16_t) {
     handler_calls.push_back(condition);
 }
 
-class KeyboardPollTest : public ::testing::Test {
+class KeyboardPollTest : public TessaroTest {
   protected:
     void SetUp() override {
-        platform_reset();
+        TessaroTest::SetUp();
         handler_calls.clear();
     }
-    void TearDown() override { platform_reset(); }
 
     void install_mouse_handler(uint16_t mask) {
         MouseRegs reset;
@@ -37,7 +37,7 @@ class KeyboardPollTest : public ::testing::Test {
         int33(handler);
     }
 
-    FakeHost host_;
+    TestHost host_;
 };
 
 TEST_F(KeyboardPollTest, BufferHoldsFifteenKeysInOrder) {
@@ -86,7 +86,7 @@ TEST_F(KeyboardPollTest, WithoutHostAWaitingPollEndsTheInput) {
 
 TEST_F(KeyboardPollTest, HostIsAskedOnlyWhenNothingIsPendingAndHearsWhetherTimePassed) {
     host_install(&host_);
-    host_.batches = {{FakeHost::key('a', 0x1E), FakeHost::key('b', 0x30)}, {}, {}};
+    host_.batches = {{TestHost::key('a', 0x1E), TestHost::key('b', 0x30)}, {}, {}};
     EXPECT_EQ(dos_key_waiting(), 1);
     EXPECT_EQ(dos_key_waiting(), 1);
     EXPECT_EQ(dos_read_key(), 'a');
@@ -110,8 +110,8 @@ TEST_F(KeyboardPollTest, BufferFlushLoopNeverPolls) {
 TEST_F(KeyboardPollTest, EachMouseEventReachesTheDriverInAPollOfItsOwn) {
     install_mouse_handler(0xFE);
     host_install(&host_);
-    host_.batches = {{FakeHost::button(0, true, 100, 50), FakeHost::button(0, false, 100, 50),
-                      FakeHost::button(1, true, 100, 50), FakeHost::button(1, false, 100, 50)}};
+    host_.batches = {{TestHost::button(0, true, 100, 50), TestHost::button(0, false, 100, 50),
+                      TestHost::button(1, true, 100, 50), TestHost::button(1, false, 100, 50)}};
     std::vector<std::vector<uint16_t>> per_poll;
     for (int i = 0; i < 4; ++i) {
         handler_calls.clear();
@@ -130,7 +130,7 @@ TEST_F(KeyboardPollTest, EachMouseEventReachesTheDriverInAPollOfItsOwn) {
 TEST_F(KeyboardPollTest, ButtonAtANewPlaceMovesThePointerFirst) {
     install_mouse_handler(0xFF);
     host_install(&host_);
-    host_.batches = {{FakeHost::button(0, true, 30, 40)}};
+    host_.batches = {{TestHost::button(0, true, 30, 40)}};
     dos_idle();
     EXPECT_EQ(handler_calls, (std::vector<uint16_t>{0x01, 0x02}));
 }
@@ -139,7 +139,7 @@ TEST_F(KeyboardPollTest, MouseWaitReachesTheHostEvenWithKeysWaiting) {
     install_mouse_handler(0xFE);
     host_install(&host_);
     keyboard_push('q', 0x10);
-    host_.batches = {{FakeHost::button(2, true, 0, 0)}};
+    host_.batches = {{TestHost::button(2, true, 0, 0)}};
     dos_idle();
     EXPECT_EQ(handler_calls, (std::vector<uint16_t>{0x20}));
     EXPECT_EQ(bios_read_key(), 0x1000 | 'q');
@@ -149,7 +149,7 @@ TEST_F(KeyboardPollTest, KeysArrivingWhileMouseEventsWaitAreKept) {
     install_mouse_handler(0xFE);
     host_install(&host_);
     host_.batches = {
-        {FakeHost::button(0, true, 0, 0), FakeHost::key('z', 0x2C), FakeHost::button(0, false, 0, 0)}};
+        {TestHost::button(0, true, 0, 0), TestHost::key('z', 0x2C), TestHost::button(0, false, 0, 0)}};
     EXPECT_EQ(dos_key_waiting(), 1);
     EXPECT_EQ(handler_calls, (std::vector<uint16_t>{0x02}));
     EXPECT_EQ(dos_read_key(), 'z');
@@ -159,16 +159,14 @@ TEST_F(KeyboardPollTest, KeysArrivingWhileMouseEventsWaitAreKept) {
 
 TEST_F(KeyboardPollTest, QuitFromTheHostEndsTheProgram) {
     host_install(&host_);
-    HostEvent quit;
-    quit.kind = HostEvent::Kind::quit;
-    host_.batches = {{quit}};
+    host_.batches = {{TestHost::quit()}};
     EXPECT_THROW(dos_read_key(), HostQuit);
 }
 
 TEST_F(KeyboardPollTest, ResetForgetsKeysAndPendingEvents) {
     install_mouse_handler(0xFE);
     host_install(&host_);
-    host_.batches = {{FakeHost::button(0, true, 0, 0), FakeHost::button(0, false, 0, 0)}};
+    host_.batches = {{TestHost::button(0, true, 0, 0), TestHost::button(0, false, 0, 0)}};
     dos_idle();
     keyboard_push(0, 0x50);
     dos_read_key();

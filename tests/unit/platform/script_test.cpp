@@ -14,6 +14,7 @@
 #include "platform/poll.h"
 #include "platform/services/console.h"
 #include "platform/services/keyboard_services.h"
+#include "support/fixture.h"
 
 namespace {
 
@@ -133,14 +134,8 @@ TEST(ScriptLineTest, BadLinesAreRefusedWithAReason) {
     }
 }
 
-class HeadlessHostTest : public ::testing::Test {
+class HeadlessHostTest : public TessaroTest {
   protected:
-    void SetUp() override {
-        machine_options = MachineOptions{};
-        platform_reset();
-    }
-    void TearDown() override { platform_reset(); }
-
     void use_script(const std::string& text) {
         host_ = HeadlessHost::from_text(text);
         host_install(host_.get());

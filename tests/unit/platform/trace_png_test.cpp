@@ -13,20 +13,18 @@
 #include "platform/formats/png_file.h"
 #include "platform/platform.h"
 #include "platform/recording/trace.h"
+#include "support/fixture.h"
+#include "support/picture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class TraceTest : public ::testing::Test {
+class TraceTest : public TessaroTest {
   protected:
     void SetUp() override {
-        platform_reset();
-        path_ = fs::temp_directory_path() / ("tessaro_trace_" + std::to_string(getpid()) + ".jsonl");
-    }
-    void TearDown() override {
-        trace_close();
-        fs::remove(path_);
+        TessaroTest::SetUp();
+        path_ = temp_path("trace.jsonl");
     }
     std::vector<std::string> lines() {
         std::ifstream in(path_);
@@ -87,7 +85,8 @@ TEST_F(TraceTest, OffCostsNothingAndWritesNothing) {
 }
 
 TEST(ShotTest, FrameIsWrittenInItsPaletteColours) {
-    const fs::path path = fs::temp_directory_path() / ("tessaro_shot_" + std::to_string(getpid()) + ".png");
+    TempDir dir("shot");
+    const fs::path path = dir / "shot.png";
     VideoFrame frame;
     frame.width = 5;
     frame.height = 3;
@@ -101,16 +100,13 @@ TEST(ShotTest, FrameIsWrittenInItsPaletteColours) {
     }
     std::string error;
     ASSERT_TRUE(write_shot(path.string(), frame, &error)) << error;
-    PngRgb picture;
-    ASSERT_TRUE(png_read_rgb(path.string(), &picture, &error)) << error;
-    fs::remove(path);
+    Picture picture;
+    ASSERT_TRUE(read_png(path.string(), &picture));
     ASSERT_EQ(picture.width, 5);
     ASSERT_EQ(picture.height, 3);
     for (size_t i = 0; i < pixels.size(); ++i) {
         const Rgb& want = frame.palette[pixels[i]];
-        EXPECT_EQ(picture.rgb[i * 3], want.r) << i;
-        EXPECT_EQ(picture.rgb[i * 3 + 1], want.g) << i;
-        EXPECT_EQ(picture.rgb[i * 3 + 2], want.b) << i;
+        EXPECT_EQ(picture.pixels[i], rgb(want.r, want.g, want.b)) << i;
     }
 }
 

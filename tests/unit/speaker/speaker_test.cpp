@@ -14,7 +14,9 @@
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/recording/wav_recorder.h"
-#include "wav_reader.h"
+#include "support/fixture.h"
+#include "support/test_host.h"
+#include "support/wav_reader.h"
 
 namespace {
 
@@ -23,10 +25,6 @@ constexpr double kit_clock = 1193280.0;
 // The pitch the speaker really sounds for a requested frequency: the kit's divisor on the timer.
 double sounding_hz(unsigned hz) {
     return timer_clock_hz / std::floor(kit_clock / hz);
-}
-
-std::string temp_path(const char* name) {
-    return (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name)).string();
 }
 
 // The sample nearest to a time.
@@ -43,15 +41,11 @@ int sign_changes(const std::vector<int16_t>& s, int64_t begin, int64_t end) {
     return changes;
 }
 
-class SpeakerTest : public ::testing::Test {
+class SpeakerTest : public TessaroTest {
   protected:
     void SetUp() override {
-        platform_reset();
+        TessaroTest::SetUp();
         machine_options.speed = DrawSpeed::fast;
-    }
-    void TearDown() override {
-        wav_recorder_close();
-        host_install(nullptr);
     }
 };
 
@@ -80,25 +74,8 @@ TEST_F(SpeakerTest, GateFollowsTheSpeakerCall) {
     EXPECT_EQ(kit_calibrate(), 0);
 }
 
-struct Change {
-    int64_t t_us;
-    bool on;
-    uint16_t divisor;
-    bool operator==(const Change&) const = default;
-};
-
-class RecordingHost : public Host {
-  public:
-    HostInput poll(const MachineView&) override { return {}; }
-    void time_passed(const MachineView&) override {}
-    void speaker_changed(int64_t t_us, bool on, uint16_t divisor) override {
-        changes.push_back({t_us, on, divisor});
-    }
-    std::vector<Change> changes;
-};
-
 TEST_F(SpeakerTest, EveryChangeReachesTheHostWithItsEmulatedTime) {
-    RecordingHost host;
+    TestHost host;
     host_install(&host);
     kit_set_frequency(440);
     delay(20);
@@ -109,13 +86,13 @@ TEST_F(SpeakerTest, EveryChangeReachesTheHostWithItsEmulatedTime) {
     kit_set_frequency(1000);
     delay(5);
     kit_speaker(0);
-    const std::vector<Change> expected = {
+    const std::vector<SpeakerChange> expected = {
         {0, false, 2712}, {20000, true, 2712}, {50000, true, 1193}, {55000, false, 1193}};
-    EXPECT_EQ(host.changes, expected);
+    EXPECT_EQ(host.speaker_changes, expected);
 }
 
 TEST_F(SpeakerTest, RecordingPlacesEveryToneAndSilenceAtItsSample) {
-    const std::string path = temp_path("schedule.wav");
+    const std::string path = temp_path("schedule.wav").string();
     ASSERT_TRUE(wav_recorder_open(path));
 
     // From 0: 440 Hz for 100 ms, 1000 Hz for 50 ms, 30 ms of silence, the 1000 Hz tone again
@@ -181,7 +158,7 @@ TEST_F(SpeakerTest, RecordingPlacesEveryToneAndSilenceAtItsSample) {
 }
 
 TEST_F(SpeakerTest, RecordingThatNeverSoundsIsSilentAndComplete) {
-    const std::string path = temp_path("silent.wav");
+    const std::string path = temp_path("silent.wav").string();
     ASSERT_TRUE(wav_recorder_open(path));
     kit_set_frequency(10);
     delay(123);
@@ -195,7 +172,7 @@ TEST_F(SpeakerTest, RecordingThatNeverSoundsIsSilentAndComplete) {
 }
 
 TEST_F(SpeakerTest, RecorderRefusesAPathItCannotCreate) {
-    EXPECT_FALSE(wav_recorder_open(temp_path("no-such-dir/x.wav")));
+    EXPECT_FALSE(wav_recorder_open(temp_path("no-such-dir/x.wav").string()));
     EXPECT_FALSE(wav_recorder_active());
     kit_speaker(1);  // nothing to record into: must not fail
     EXPECT_TRUE(speaker_state().on);

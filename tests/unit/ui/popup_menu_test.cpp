@@ -200,13 +200,13 @@ TEST_F(PopupMenuScreen, TraceShowsItemsAsDrawnEachNewHighlightAndResult) {
     const std::vector<TraceRecord> menus = trace_.of("menu");
     std::vector<int> highlights;
     for (const TraceRecord& menu : menus) {
-        EXPECT_EQ(menu.lists.at("items"), (std::vector<std::string>{"  ONE   ", "  A FAR ", " three"}));
-        highlights.push_back(menu.number("selection"));
+        EXPECT_EQ(menu.strs("items"), (std::vector<std::string>{"  ONE   ", "  A FAR ", " three"}));
+        highlights.push_back(menu.num("selection"));
     }
     EXPECT_EQ(highlights, (std::vector<int>{1, 2, 1, 0, 2}));
     const std::vector<TraceRecord> results = trace_.of("menu_result");
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].number("result"), 2);
+    EXPECT_EQ(results[0].num("result"), 2);
 }
 
 TEST_F(PopupMenuScreen, OverlongItemsStayInsideTheRestoredBox) {

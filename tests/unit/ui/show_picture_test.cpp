@@ -196,7 +196,7 @@ TEST_F(ShowPictureTest, GrfPictureIsDrawnWhateverTheListAndLeavesReadyAlone) {
     const auto pictures = trace_.of("picture");
     ASSERT_EQ(pictures.size(), 2u);
     for (const TraceRecord& picture : pictures) {
-        EXPECT_EQ(picture.text.at("path"), "PLAIN.GRF");
-        EXPECT_EQ(picture.text.at("kind"), "grf");
+        EXPECT_EQ(picture.str("path"), "PLAIN.GRF");
+        EXPECT_EQ(picture.str("kind"), "grf");
     }
 }

@@ -174,7 +174,7 @@ TEST_P(FatalExit, LeavesGraphicsPrintsTheMessageAndAnEmptyLineAndEndsWithOne) {
     EXPECT_EQ(getgraphmode(), grNoInitGraph);
     const std::vector<TraceRecord> fatal = trace_.of("fatal");
     ASSERT_EQ(fatal.size(), 1u);
-    EXPECT_EQ(fatal[0].text.at("message"), c.traced);
+    EXPECT_EQ(fatal[0].str("message"), c.traced);
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, FatalExit,

@@ -1,0 +1,196 @@
+#include "support/headless_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A run that hangs is killed after this long, so a faulty build cannot stall the suite.
+constexpr unsigned run_limit_seconds = 120;
+
+std::vector<std::string> command_for(const RunOptions& options, bool script_on_stdin, TraceTo trace) {
+    std::vector<std::string> args = {TESSARO_BINARY, "--headless"};
+    bool speed_given = false;
+    for (const std::string& arg : options.args) {
+        if (arg.rfind("--speed", 0) == 0) speed_given = true;
+    }
+    if (options.fast && !speed_given) args.insert(args.end(), {"--speed", "fast"});
+    if (trace == TraceTo::file) args.insert(args.end(), {"--trace", "trace.jsonl"});
+    if (trace == TraceTo::standard_output) args.insert(args.end(), {"--trace", "-"});
+    if (script_on_stdin)
+        args.insert(args.end(), {"--script", "-"});
+    else if (!options.script.empty())
+        args.insert(args.end(), {"--script", "script.txt"});
+    args.insert(args.end(), options.args.begin(), options.args.end());
+    return args;
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_files(const RunResult& run, const RunOptions& options) {
+    for (const auto& [name, contents] : options.files) {
+        const fs::path path = run.path(name);
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << contents;
+    }
+    for (const auto& [name, target] : options.links) {
+        const fs::path path = run.path(name);
+        fs::create_directories(path.parent_path());
+        fs::create_symlink(target, path);
+    }
+    if (!options.script.empty()) std::ofstream(run.path("script.txt"), std::ios::binary) << options.script;
+}
+
+// Starts the program in `dir` with the given descriptors as its standard streams.
+pid_t spawn(const std::vector<std::string>& args, const fs::path& dir, int in, int out, int err) {
+    std::vector<char*> argv;
+    std::vector<std::string> copies = args;
+    for (std::string& arg : copies)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        alarm(run_limit_seconds);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+int wait_status(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void split_output(RunResult* run, const std::string& trace_text, bool trace_in_stdout) {
+    std::istringstream out(run->out);
+    for (std::string line; std::getline(out, line);) {
+        if (trace_in_stdout && !line.empty() && line.front() == '{') continue;
+        run->text_lines.push_back(line);
+    }
+    run->trace = parse_trace_text(trace_text, &run->trace_errors);
+}
+
+}  // namespace
+
+std::vector<const TraceRecord*> RunResult::events(const std::string& ev) const {
+    std::vector<const TraceRecord*> found;
+    for (const TraceRecord& record : trace) {
+        if (record.ev == ev) found.push_back(&record);
+    }
+    return found;
+}
+
+const TraceRecord* RunResult::first(const std::string& ev) const {
+    for (const TraceRecord& record : trace) {
+        if (record.ev == ev) return &record;
+    }
+    return nullptr;
+}
+
+const TraceRecord* RunResult::last(const std::string& ev) const {
+    for (auto it = trace.rbegin(); it != trace.rend(); ++it) {
+        if (it->ev == ev) return &*it;
+    }
+    return nullptr;
+}
+
+RunResult run_tessaro(const RunOptions& options) {
+    RunResult run;
+    write_files(run, options);
+    if (options.script_on_stdin && options.script.empty()) std::ofstream(run.path("script.txt"));
+    const int in =
+        open(options.script_on_stdin ? run.path("script.txt").c_str() : "/dev/null", O_RDONLY | O_CLOEXEC);
+    const int out = open(run.path("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err = open(run.path("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const pid_t pid =
+        spawn(command_for(options, options.script_on_stdin, options.trace), run.dir.path(), in, out, err);
+    close(in);
+    close(out);
+    close(err);
+    run.status = pid > 0 ? wait_status(pid) : -1;
+    run.out = read_file(run.path("stdout.txt"));
+    run.err = read_file(run.path("stderr.txt"));
+    const bool in_stdout = options.trace == TraceTo::standard_output;
+    split_output(&run, in_stdout ? run.out : read_file(run.path("trace.jsonl")), in_stdout);
+    return run;
+}
+
+RunResult run_tessaro_interactive(const RunOptions& options, const PollAnswer& answer) {
+    RunResult run;
+    RunOptions effective = options;
+    effective.script.clear();
+    write_files(run, effective);
+    int to_child[2];
+    int from_child[2];
+    if (pipe2(to_child, O_CLOEXEC) != 0 || pipe2(from_child, O_CLOEXEC) != 0) return run;
+    const int err = open(run.path("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    signal(SIGPIPE, SIG_IGN);
+    const pid_t pid = spawn(command_for(effective, true, TraceTo::standard_output), run.dir.path(),
+                            to_child[0], from_child[1], err);
+    close(to_child[0]);
+    close(from_child[1]);
+    close(err);
+    int input = to_child[1];
+    std::vector<TraceRecord> so_far;
+    std::string pending;
+    char chunk[4096];
+    for (ssize_t got; (got = read(from_child[0], chunk, sizeof chunk)) != 0;) {
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        run.out.append(chunk, static_cast<size_t>(got));
+        pending.append(chunk, static_cast<size_t>(got));
+        for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
+            const std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            TraceRecord record;
+            std::string error;
+            if (line.empty() || line.front() != '{' || !parse_trace_line(line, &record, &error)) continue;
+            so_far.push_back(record);
+            if (record.ev != "poll" || input < 0) continue;
+            const std::optional<std::string> reply = answer(so_far);
+            if (!reply) {
+                close(input);
+                input = -1;
+                continue;
+            }
+            const std::string text = *reply + "\n";
+            if (write(input, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+                close(input);
+                input = -1;
+            }
+        }
+    }
+    if (input >= 0) close(input);
+    close(from_child[0]);
+    run.status = pid > 0 ? wait_status(pid) : -1;
+    run.err = read_file(run.path("stderr.txt"));
+    split_output(&run, run.out, true);
+    return run;
+}
+
+fs::path bundled_pictures() {
+    return fs::path(TESSARO_SOURCE_DIR) / "data" / "pictures";
+}

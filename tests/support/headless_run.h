@@ -1,0 +1,66 @@
+// Runs the tessaro binary headless, as the end-to-end and desktop tests do, and reads what it
+// leaves behind.
+//
+//   RunOptions options;
+//   options.args = {"--machine", "ega", "E"};
+//   options.script = "key Enter\nshot board.png\nquit\n";
+//   RunResult run = run_tessaro(options);
+//   EXPECT_EQ(run.status, 1);
+//   const TraceRecord* display = run.first("display");
+//   ASSERT_NE(display, nullptr);
+//   EXPECT_EQ(display->num("max_x"), 639);
+//   Picture shot;
+//   ASSERT_TRUE(read_png(run.path("board.png").string(), &shot));
+//
+// Every run gets a fresh temporary working directory (removed with its RunResult), into which
+// `files` are written first; relative paths of `shot` lines land there. `--headless`,
+// `--speed fast` (unless args name a --speed) and the trace option are added here.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "support/trace_reader.h"
+
+enum class TraceTo { file, standard_output, none };
+
+struct RunOptions {
+    std::vector<std::string> args;  // options and the game's own arguments
+    std::string script;             // the input script; empty: none (the first input poll ends the run)
+    bool script_on_stdin = false;   // pass it as "--script -" through standard input instead of a file
+    TraceTo trace = TraceTo::file;  // standard_output: "--trace -", mixed with the game's text
+    bool fast = true;               // add "--speed fast" unless args choose a speed
+    std::map<std::string, std::string> files;            // relative path -> contents, written before the run
+    std::map<std::string, std::filesystem::path> links;  // relative path -> target, linked before the run
+};
+
+struct RunResult {
+    int status = -1;  // exit status; -1 when the program was killed by a signal
+    std::string out;  // standard output as written (trace lines included with TraceTo::standard_output)
+    std::string err;
+    std::vector<std::string> text_lines;  // lines of standard output that are not trace lines
+    std::vector<TraceRecord> trace;
+    std::vector<std::string> trace_errors;  // trace lines that did not parse
+    TempDir dir{"run"};                     // the working directory of the run
+
+    std::filesystem::path path(const std::string& relative) const { return dir.path() / relative; }
+    std::vector<const TraceRecord*> events(const std::string& ev) const;
+    const TraceRecord* first(const std::string& ev) const;  // nullptr when there is none
+    const TraceRecord* last(const std::string& ev) const;
+};
+
+RunResult run_tessaro(const RunOptions& options);
+
+// Runs with "--script -" and answers each "poll" event: `answer` sees the trace so far and returns
+// the next script line, or nothing to close standard input (the run then ends with status 3).
+// The trace goes to standard output.
+using PollAnswer = std::function<std::optional<std::string>(const std::vector<TraceRecord>& trace_so_far)>;
+RunResult run_tessaro_interactive(const RunOptions& options, const PollAnswer& answer);
+
+// The pictures that come with the game.
+std::filesystem::path bundled_pictures();

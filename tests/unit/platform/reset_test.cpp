@@ -1,0 +1,148 @@
+// platform_reset brings every platform global back to power-on: each case dirties one and checks
+// that the reset undid it, so a global added without its reset shows here.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/devices/clock.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse_driver.h"
+#include "platform/devices/printer_ports.h"
+#include "platform/devices/random.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/video.h"
+#include "platform/host.h"
+#include "platform/kit/kit.h"
+#include "platform/machine.h"
+#include "platform/platform.h"
+#include "platform/poll.h"
+#include "platform/recording/trace.h"
+#include "platform/recording/wav_recorder.h"
+#include "platform/services/bios.h"
+#include "platform/services/dos_files.h"
+#include "platform/services/keyboard_services.h"
+#include "support/fixture.h"
+#include "support/test_host.h"
+
+namespace {
+
+void ignore_mouse(uint16_t, uint16_t, uint16_t, uint16_t) {}
+
+class PlatformResetTest : public TessaroTest {
+  protected:
+    TestHost host_;
+};
+
+TEST_F(PlatformResetTest, EveryGlobalGoesBackToPowerOn) {
+    const int first_random = random_next();
+    struct Case {
+        const char* global;
+        std::function<void()> dirty;
+        std::function<bool()> at_power_on;
+    };
+    const std::string trace_path = temp_path("trace.jsonl").string();
+    const std::string wav_path = temp_path("sound.wav").string();
+    const std::string pictures = temp_dir().string();
+    const Case cases[] = {
+        {"host", [&] { host_install(&host_); }, [] { return installed_host() == nullptr; }},
+        {"machine options",
+         [] {
+             machine_options.machine = Machine::cga;
+             machine_options.mouse_driver = false;
+             machine_options.has_seed = true;
+             machine_options.speed = DrawSpeed::fast;
+         },
+         [] {
+             const MachineOptions power_on;
+             return machine_options.machine == power_on.machine &&
+                    machine_options.mouse_driver == power_on.mouse_driver &&
+                    machine_options.has_seed == power_on.has_seed && machine_options.speed == power_on.speed;
+         }},
+        {"trace", [&] { trace_open(trace_path); }, [] { return !trace_enabled(); }},
+        {"recorder", [&] { wav_recorder_open(wav_path); }, [] { return !wav_recorder_active(); }},
+        {"printer ports",
+         [] {
+             printer_destination[0] = "lp";
+             printer_destination[1] = "out.prn";
+         },
+         [] { return printer_destination[0].empty() && printer_destination[1].empty(); }},
+        {"graphics",
+         [] {
+             registerdriver(&ega_vga_driver);
+             int driver = VGA, mode = VGAMED;
+             initgraph(&driver, &mode, "");
+         },
+         [] {
+             // Text mode, and no driver registered any more: starting one fails.
+             if (video_visible_frame().width != 0) return false;
+             int driver = VGA, mode = VGAMED;
+             initgraph(&driver, &mode, "");
+             const bool refused = graphresult() != grOk;
+             closegraph();
+             return refused;
+         }},
+        {"BIOS data", [] { bios_set_video_mode(0x13); }, [] { return bios_video_mode() == 3; }},
+        {"clock",
+         [] {
+             delay(250);
+             clock_charge_draw(100);
+         },
+         [] { return clock_us() == 0 && clock_idle_since_last_poll(); }},
+        {"key buffer",
+         [] {
+             keyboard_push(0, 0x48);
+             dos_read_key();  // the leading 0 handed out, the scan code owed
+         },
+         [] { return keyboard_empty() && !keyboard_lead_given(); }},
+        {"mouse driver",
+         [] {
+             MouseRegs regs;
+             regs.ax = 12;
+             regs.cx = 0xFF;
+             regs.handler = ignore_mouse;
+             int33(regs);
+             regs = MouseRegs{};
+             regs.ax = 1;
+             int33(regs);
+         },
+         [] { return !mouse_handler_installed() && !mouse_pointer_visible(); }},
+        {"pending mouse events",
+         [&] {
+             host_.then({TestHost::button(0, true, 5, 5), TestHost::button(0, false, 5, 5)});
+             host_install(&host_);
+             dos_idle();  // the press reaches the driver, the release waits
+         },
+         [] {
+             // Without a host, a wait on the mouse ends at once unless an event was still waiting.
+             try {
+                 dos_idle();
+             } catch (const InputEnded&) {
+                 return true;
+             }
+             return false;
+         }},
+        {"speaker",
+         [] {
+             kit_set_frequency(440);
+             kit_speaker(1);
+         },
+         [] { return !speaker_state().on && speaker_state().divisor == 0; }},
+        {"DOS files", [&] { dos_set_directory(pictures); }, [] { return dos_directory() == "."; }},
+        {"random numbers",
+         [] {
+             random_seed(99);
+             random_next();
+         },
+         [first_random] { return random_next() == first_random; }},
+    };
+    for (const Case& c : cases) {
+        platform_reset();
+        c.dirty();
+        platform_reset();
+        EXPECT_TRUE(c.at_power_on()) << c.global << " survived platform_reset";
+    }
+}
+
+}  // namespace
