@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/graphics/gfx_modes.h"
-#include "platform/graphics/video.h"
+#include "platform/graphics/rgb.h"
 
 // Where the CGA's colour-select register lands among the registers: in the four-colour modes register
 // 0 is the background and this one the palette (0-3: palette bit plus twice the intensity bit); in

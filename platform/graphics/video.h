@@ -4,9 +4,7 @@
 
 #include <cstdint>
 
-struct Rgb {
-    uint8_t r, g, b;
-};
+#include "platform/graphics/rgb.h"
 
 struct VideoFrame {
     int width = 0;   // full resolution of the mode (720 x 348 on Hercules, 640 x 480 on MCGA)

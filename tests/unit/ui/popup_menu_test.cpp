@@ -201,7 +201,7 @@ TEST_F(PopupMenuScreen, TraceShowsItemsAsDrawnEachNewHighlightAndResult) {
     std::vector<int> highlights;
     for (const TraceRecord& menu : menus) {
         EXPECT_EQ(menu.strs("items"), (std::vector<std::string>{"  ONE   ", "  A FAR ", " three"}));
-        highlights.push_back(menu.num("selection"));
+        highlights.push_back(static_cast<int>(menu.num("selection")));
     }
     EXPECT_EQ(highlights, (std::vector<int>{1, 2, 1, 0, 2}));
     const std::vector<TraceRecord> results = trace_.of("menu_result");
