@@ -16,8 +16,8 @@ ScreenMetrics screen_metrics;
 
 namespace {
 
-constexpr int16_t kKeep = -1;
-constexpr int16_t kNoPcx = -99;
+constexpr int16_t keep_value = -1;
+constexpr int16_t no_pcx = -99;
 
 // One profile per adapter; CGA, MCGA and EGA have a second row chosen by its own letter.
 struct ProfileRow {
@@ -31,18 +31,18 @@ struct ProfileRow {
     int16_t page_flip;
 };
 
-constexpr ProfileRow kProfiles[] = {
-    {CGA, 'G', CGAHI, 1, kKeep, 2, kKeep, kKeep},
-    {CGA, 0, CGAC3, 0, 2, 2, 2, kKeep},
-    {MCGA, 'Q', MCGAHI, 6, kKeep, kKeep, kKeep, kKeep},
-    {MCGA, 0, MCGAMED, kNoPcx, kKeep, 2, kKeep, kKeep},
-    {EGA, 'F', EGAHI, 5, kKeep, kKeep, 1, kKeep},
-    {EGA, 0, EGAHI, 5, kKeep, kKeep, 0, 1},
-    {EGA64, 0, EGA64LO, 3, kKeep, 2, 0, kKeep},
-    {EGAMONO, 0, EGAMONOHI, 4, kKeep, kKeep, kKeep, kKeep},
-    {HERCMONO, 0, HERCMONOHI, 9, kKeep, kKeep, kKeep, 1},
-    {ATT400, 0, ATT400MED, kNoPcx, kKeep, 2, kKeep, kKeep},
-    {VGA, 0, VGAMED, 5, kKeep, kKeep, 0, 1},
+constexpr ProfileRow profile_rows[] = {
+    {CGA, 'G', CGAHI, 1, keep_value, 2, keep_value, keep_value},
+    {CGA, 0, CGAC3, 0, 2, 2, 2, keep_value},
+    {MCGA, 'Q', MCGAHI, 6, keep_value, keep_value, keep_value, keep_value},
+    {MCGA, 0, MCGAMED, no_pcx, keep_value, 2, keep_value, keep_value},
+    {EGA, 'F', EGAHI, 5, keep_value, keep_value, 1, keep_value},
+    {EGA, 0, EGAHI, 5, keep_value, keep_value, 0, 1},
+    {EGA64, 0, EGA64LO, 3, keep_value, 2, 0, keep_value},
+    {EGAMONO, 0, EGAMONOHI, 4, keep_value, keep_value, keep_value, keep_value},
+    {HERCMONO, 0, HERCMONOHI, 9, keep_value, keep_value, keep_value, 1},
+    {ATT400, 0, ATT400MED, no_pcx, keep_value, 2, keep_value, keep_value},
+    {VGA, 0, VGAMED, 5, keep_value, keep_value, 0, 1},
 };
 
 char option_letter(int argc, char** argv) {
@@ -78,16 +78,16 @@ int16_t driver_for_letter(char letter) {
 }
 
 void keep_or_set(int16_t value, int16_t& field) {
-    if (value != kKeep) field = value;
+    if (value != keep_value) field = value;
 }
 
 void keep_or_set(int16_t value, uint8_t& field) {
-    if (value != kKeep) field = static_cast<uint8_t>(value);
+    if (value != keep_value) field = static_cast<uint8_t>(value);
 }
 
 void apply_profile(char letter) {
     DisplayProfile& p = display_profile;
-    for (const ProfileRow& row : kProfiles) {
+    for (const ProfileRow& row : profile_rows) {
         if (row.driver != p.graph_driver || (row.letter != 0 && row.letter != letter)) continue;
         p.graph_mode = row.mode;
         p.pcx_display_type = row.pcx_display_type;
@@ -118,20 +118,24 @@ void choose_profile(char letter) {
     if (letter == 'P') p.page_flip = 0;
 }
 
+[[noreturn]] void graphics_error(int code) {
+    char message[32];
+    std::snprintf(message, sizeof message, "GRAPHICS ERROR : %d\n", code);
+    dos_print(message);
+    dos_exit(1);
+}
+
+// A driver that does not register ends the start as a failed initgraph does, with its code.
 void start_graphics() {
     for (const GraphicsDriverImage* driver : {&cga_driver, &ega_vga_driver, &herc_driver}) {
-        if (registerdriver(driver) < 0) dos_exit(1);
+        const int registered = registerdriver(driver);
+        if (registered < 0) graphics_error(registered);
     }
     int driver = display_profile.graph_driver;
     int mode = display_profile.graph_mode;
     initgraph(&driver, &mode, "");
     const int result = graphresult();
-    if (result != grOk) {
-        char message[32];
-        std::snprintf(message, sizeof message, "GRAPHICS ERROR : %d\n", result);
-        dos_print(message);
-        dos_exit(1);
-    }
+    if (result != grOk) graphics_error(result);
 }
 
 int16_t clipped(int value, int limit) {

@@ -11,8 +11,6 @@
 Board board;
 
 namespace {
-constexpr uint8_t out_of_memory = 1;
-
 // The tile size the buffers were obtained for. A level chosen in the middle of a puzzle changes the
 // tile size before the buffers follow it; a tile captured into a smaller buffer would overrun it.
 int16_t buffers_tile_w = 0;
@@ -23,7 +21,7 @@ int16_t buffers_tile_h = 0;
 std::unique_ptr<uint8_t[]> obtain_image_buffer(unsigned size) {
     std::unique_ptr<uint8_t[]> buffer;
     if (size != 0) buffer.reset(new (std::nothrow) uint8_t[size]);
-    if (!buffer) fatal_exit(out_of_memory);
+    if (!buffer) fatal_exit(fatal_out_of_memory);
     return buffer;
 }
 

@@ -90,6 +90,6 @@ uint8_t check_completion() {
         .field("line", grade_line);
 
     after_victory_tune();
-    status_message(moves_line, 1, game_settings.mouse_on, final_pause_ms);
+    status_message(moves_line, wait_for_player, game_settings.mouse_on, final_pause_ms);
     return 1;
 }

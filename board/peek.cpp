@@ -31,7 +31,7 @@ void arrange_in_place(WantedId wanted_id) {
         const int16_t wanted = wanted_id(board_slot(s));
         for (int t = s; t < count; ++t) {
             if (board_slot(t).piece_id != wanted) continue;
-            swap_tiles(0, slot_col(s), slot_row(s), slot_col(t), slot_row(t));
+            swap_tiles(swap_on_screen, slot_col(s), slot_row(s), slot_col(t), slot_row(t));
             break;
         }
     }
@@ -62,7 +62,7 @@ void peek_view() {
     } else {
         solve_in_place_and_restore();
     }
-    status_message(game_settings.picture_path, 0, 0, after_peek_pause_ms);
+    status_message(game_settings.picture_path, no_wait, 0, after_peek_pause_ms);
     flush_keys();
     trace_board();
 }

@@ -5,14 +5,12 @@
 #include "board/board.h"
 #include "board/peek.h"
 #include "board/tile_drawing.h"
+#include "platform/devices/key_codes.h"
 #include "platform/recording/trace.h"
 #include "platform/services/keyboard_services.h"
 #include "sound/chime.h"
 
 namespace {
-constexpr int key_enter = 13;
-constexpr int key_space = 32;
-constexpr int key_esc = 27;
 
 struct CursorKey {
     int code;
@@ -22,14 +20,8 @@ struct CursorKey {
 // The keys that move the cursor, by code. An extended key's leading 0 matches nothing and its scan
 // code comes on the next step, so the capital letters of the same codes move the cursor too.
 constexpr CursorKey cursor_keys[] = {
-    {71, -1, -1},  // Home
-    {72, 0, -1},   // Up
-    {73, 1, -1},   // PgUp
-    {75, -1, 0},   // Left
-    {77, 1, 0},    // Right
-    {79, -1, 1},   // End
-    {80, 0, 1},    // Down
-    {81, 1, 1},    // PgDn
+    {scan_home, -1, -1}, {scan_up, 0, -1},  {scan_page_up, 1, -1}, {scan_left, -1, 0},
+    {scan_right, 1, 0},  {scan_end, -1, 1}, {scan_down, 0, 1},     {scan_page_down, 1, 1},
 };
 
 // Each axis is limited on its own, so a diagonal step at an edge still moves along the other.
@@ -41,11 +33,11 @@ int16_t step_within(int16_t position, int step, int16_t size) {
 uint8_t keyboard_play_input() {
     const int key = dos_key_waiting() ? dos_read_key() : 0;
     switch (key) {
-        case key_enter:
-        case key_space:
+        case char_enter:
+        case char_space:
             select_cell();
             return 1;
-        case key_esc:
+        case char_escape:
             main_menu();
             return 0;
         case 'V':
@@ -86,7 +78,8 @@ void select_cell() {
     } else {
         game_flags.selection_pending = 0;
         erase_selection_mark();
-        swap_tiles(0, counters.selected_col, counters.selected_row, counters.cursor_col, counters.cursor_row);
+        swap_tiles(swap_on_screen, counters.selected_col, counters.selected_row, counters.cursor_col,
+                   counters.cursor_row);
         if (cursor_slot_home() && game_settings.sound_on == 1) {
             placement_chime();
             if (counters.cursor_col == counters.selected_col &&

@@ -6,13 +6,13 @@
 #include "board/identical_tiles.h"
 #include "board/tile_drawing.h"
 #include "input/mouse.h"
+#include "platform/devices/key_codes.h"
 #include "platform/devices/random.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/keyboard_services.h"
 #include "ui/status_line.h"
 
 namespace {
-constexpr int esc_key = 27;
 constexpr uint16_t most_swaps = 0xFFFF;
 
 // The title screen's title, shown on page 1 while the solved picture is copied there.
@@ -25,7 +25,7 @@ uint8_t keyboard_start_prompt() {
     status_message("PRESS ANY KEY TO START, ESC TO CANCEL");
     const int key = dos_read_key();
     flush_keys();
-    return key == esc_key ? 0 : 1;
+    return key == char_escape ? 0 : 1;
 }
 
 // Dashed lines along the top and left edge of every slot become part of the tiles' images.
@@ -47,7 +47,7 @@ void copy_solved_picture_to_page_one() {
     status_message(page_one_title);
     for (int16_t r = 0; r < board.rows; ++r) {
         for (int16_t c = 0; c < board.cols; ++c)
-            swap_tiles(1, c, r, c, r);
+            swap_tiles(copy_to_page_one, c, r, c, r);
     }
     setactivepage(1);
     status_message(start_prompt);
@@ -72,7 +72,7 @@ void scramble() {
             for (int16_t c = 0; c < board.cols && !stop; ++c) {
                 const auto pr = static_cast<int16_t>(random_next() % board.rows);
                 const auto pc = static_cast<int16_t>(random_next() % board.cols);
-                swap_tiles(0, c, r, pc, pr);
+                swap_tiles(swap_on_screen, c, r, pc, pr);
                 if (swaps < most_swaps) ++swaps;
                 if (swaps < minimum) continue;
                 if (swaps == minimum) status_message(start_prompt);

@@ -26,22 +26,22 @@ void swap_tiles(uint8_t mode, int16_t c1, int16_t r1, int16_t c2, int16_t r2) {
     if (!cell_on_board(c1, r1) || !cell_on_board(c2, r2) || !board_buffers_ready()) return;
     Cell& first = board.cells[c1][r1];
     Cell& second = board.cells[c2][r2];
-    if (mode == 0 && first.piece_id == second.piece_id) return;
+    if (mode == swap_on_screen && first.piece_id == second.piece_id) return;
 
     const int16_t moved = first.piece_id;
     first.piece_id = second.piece_id;
     second.piece_id = moved;
 
-    if (mode == 1) {
+    if (mode == copy_to_page_one) {
         setvisualpage(1);
         setactivepage(0);
     }
     getimage(first.left, first.top, first.right, first.bottom, board.tile_buf_a.get());
     getimage(second.left, second.top, second.right, second.bottom, board.tile_buf_b.get());
-    if (mode == 1) setactivepage(1);
+    if (mode == copy_to_page_one) setactivepage(1);
     putimage(second.left, second.top, board.tile_buf_a.get(), COPY_PUT);
     putimage(first.left, first.top, board.tile_buf_b.get(), COPY_PUT);
-    if (mode == 1) {
+    if (mode == copy_to_page_one) {
         setactivepage(0);
         setvisualpage(0);
     }

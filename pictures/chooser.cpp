@@ -88,7 +88,7 @@ void take_pick(const char* name, const PictureKind& kind) {
     if (!opens(path)) {
         char message[40];
         std::snprintf(message, sizeof message, "CANNOT OPEN %s", path);
-        status_message(message, 1, game_settings.mouse_on, 500);
+        status_message(message, wait_for_player, game_settings.mouse_on, acknowledged_pause_ms);
         return;
     }
     std::memcpy(game_settings.picture_path, path, sizeof path);
@@ -101,7 +101,7 @@ uint8_t choose_picture() {
     DosFindData search{};
     for (;;) {
         if (dos_find_first(kind.pattern, FA_DIREC, &search) != 0) {
-            status_message(kind.none_found, 1, game_settings.mouse_on, 500);
+            status_message(kind.none_found, wait_for_player, game_settings.mouse_on, acknowledged_pause_ms);
             return 0;
         }
         bool overflow = false;

@@ -203,7 +203,7 @@ void fill_seeds(GrfReader& in, int paper_color, int x_scale, int y_scale, uint8_
 void render_grf(const char* status_text, const char* path, int ink_color, int paper_color, int x_scale,
                 int y_scale, uint8_t color_scheme) {
     OpenFile file(path ? dos_open(path) : nullptr);
-    if (!file) fatal_exit(2);
+    if (!file) fatal_exit(fatal_input_file);
     if (x_scale < 1) x_scale = 1;
     if (y_scale < 1) y_scale = 1;
     GrfReader in{file.get(), 0};
@@ -226,5 +226,5 @@ void render_grf(const char* status_text, const char* path, int ink_color, int pa
 
     setfillstyle(EMPTY_FILL, ink_color);
     file.reset();
-    if (in.check_count != 0) fatal_exit(3);
+    if (in.check_count != 0) fatal_exit(fatal_grf_input_file);
 }

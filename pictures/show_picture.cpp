@@ -18,7 +18,7 @@ bool has_pcx_palette(int type) {
 }
 
 uint8_t pcx_failed(const char* message) {
-    status_message(message, 1, game_settings.mouse_on, 500);
+    status_message(message, wait_for_player, game_settings.mouse_on, acknowledged_pause_ms);
     return 0;
 }
 }  // namespace
@@ -42,7 +42,8 @@ uint8_t show_pcx(const char* path) {
     if (display_profile.graph_driver == HERCMONO) kit_pcx_select_page(1);
     if (kit_pcx_set_display(type) != 0) return pcx_failed("PCX Set Display Error");
     if (has_pcx_palette(type)) {
-        uint8_t palette_buffer[kPcxPaletteBufferSize];  // the kit's form of the palette: only it looks inside
+        uint8_t
+            palette_buffer[pcx_palette_buffer_size];  // the kit's form of the palette: only it looks inside
         if (kit_pcx_read_palette(type, path, palette_buffer) != 0) return pcx_failed("PCX Get Palette Error");
         if (kit_pcx_set_palette(palette_buffer) != 0) return pcx_failed("PCX Set Palette Error");
     }

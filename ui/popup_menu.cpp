@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/display.h"
+#include "platform/devices/key_codes.h"
 #include "platform/graphics/graphics.h"
 #include "platform/recording/trace.h"
 #include "platform/services/keyboard_services.h"
@@ -18,12 +19,7 @@ constexpr int margin = 6;
 constexpr int row_pitch = 10;
 constexpr int min_width_chars = 8;
 constexpr int max_items = 127;  // the caller's selection is a signed byte
-
-constexpr int key_enter = 13;
-constexpr int key_escape = 27;
-constexpr int key_space = 32;
-constexpr int key_up = 72;
-constexpr int key_down = 80;
+constexpr unsigned out_of_memory_pause_ms = 100;
 
 using ImageBuffer = std::unique_ptr<uint8_t[]>;
 
@@ -92,7 +88,7 @@ int8_t wrapped(int value, int count) {
 }
 
 bool ends_menu(int code) {
-    return code == key_enter || code == key_space || code == key_escape;
+    return code == char_enter || code == char_space || code == char_escape;
 }
 
 void trace_highlight(const std::vector<std::string>& texts, int selection) {
@@ -134,7 +130,7 @@ uint8_t popup_menu(const char* const* items, int8_t* selection, int count, int t
     ImageBuffer row_image = save_under ? obtain_image(bar_area.left, 0, bar_area.right, 8) : nullptr;
     if (!save_under || !row_image) {
         save_under.reset();
-        status_message("OUT OF MEMORY FOR MENU", 1, use_mouse, 100);
+        status_message("OUT OF MEMORY FOR MENU", wait_for_player, use_mouse, out_of_memory_pause_ms);
         return menu_result(255);
     }
     getimage(box.left, box.top, box.right, box.bottom, save_under.get());
@@ -154,8 +150,8 @@ uint8_t popup_menu(const char* const* items, int8_t* selection, int count, int t
         traced_row = row;
         code = read_keyboard_code();
         int moved = *selection;
-        if (code == key_up) --moved;
-        if (code == key_down) ++moved;
+        if (code == scan_up) --moved;
+        if (code == scan_down) ++moved;
         *selection = wrapped(moved, count);
         restore_row(bar_area, row, row_image.get());
         row = *selection;
@@ -165,7 +161,7 @@ uint8_t popup_menu(const char* const* items, int8_t* selection, int count, int t
     setcolor(entry_color);
     setfillstyle(entry_fill.pattern, entry_fill.color);
     settextjustify(CENTER_TEXT, TOP_TEXT);
-    if (code == key_escape) {
+    if (code == char_escape) {
         *selection = entry_selection;
         return menu_result(255);
     }

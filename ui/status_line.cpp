@@ -35,7 +35,7 @@ void status_message(const char* text, uint8_t wait, uint8_t mouse, unsigned paus
     const int top = screen_metrics.max_y - screen_metrics.text_h - 4;
     bar(0, top, screen_metrics.max_x, screen_metrics.max_y);
     rectangle(0, top, screen_metrics.max_x, screen_metrics.max_y);
-    if (wait != 1) {
+    if (wait != wait_for_player) {
         show_on_bar(line);
     } else if (mouse == 0) {
         std::strncat(line, ":PRESS ANY KEY", line_capacity - std::strlen(line));

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/devices/key_codes.h"
+
 namespace {
 
 struct NamedKey {
@@ -13,11 +15,28 @@ struct NamedKey {
 };
 
 constexpr NamedKey named_keys[] = {
-    {"enter", 13, 0x1C}, {"esc", 27, 0x01},  {"space", 32, 0x39}, {"up", 0, 0x48},  {"down", 0, 0x50},
-    {"left", 0, 0x4B},   {"right", 0, 0x4D}, {"home", 0, 0x47},   {"end", 0, 0x4F}, {"pgup", 0, 0x49},
-    {"pgdn", 0, 0x51},   {"f1", 0, 0x3B},    {"f2", 0, 0x3C},     {"f3", 0, 0x3D},  {"f4", 0, 0x3E},
-    {"f5", 0, 0x3F},     {"f6", 0, 0x40},    {"f7", 0, 0x41},     {"f8", 0, 0x42},  {"f9", 0, 0x43},
-    {"f10", 0, 0x44},
+    {"enter", char_enter, scan_enter},
+    {"esc", char_escape, scan_escape},
+    {"space", char_space, scan_space},
+    {"up", 0, scan_up},
+    {"down", 0, scan_down},
+    {"left", 0, scan_left},
+    {"right", 0, scan_right},
+    {"home", 0, scan_home},
+    {"end", 0, scan_end},
+    {"pgup", 0, scan_page_up},
+    {"pgdn", 0, scan_page_down},
+    // F1 to F10, whose scan codes follow one another.
+    {"f1", 0, scan_f1},
+    {"f2", 0, scan_f1 + 1},
+    {"f3", 0, scan_f1 + 2},
+    {"f4", 0, scan_f1 + 3},
+    {"f5", 0, scan_f1 + 4},
+    {"f6", 0, scan_f1 + 5},
+    {"f7", 0, scan_f1 + 6},
+    {"f8", 0, scan_f1 + 7},
+    {"f9", 0, scan_f1 + 8},
+    {"f10", 0, scan_f10},
 };
 
 // Keys of the US layout row by row, each with the scan code of its first key.
@@ -185,16 +204,16 @@ bool parse_button_command(const std::vector<std::string_view>& words, ScriptComm
 
 uint8_t scan_code_of(uint8_t character) {
     switch (character) {
-        case 13:
-            return 0x1C;
-        case 27:
-            return 0x01;
-        case 8:
-            return 0x0E;
-        case 9:
-            return 0x0F;
-        case ' ':
-            return 0x39;
+        case char_enter:
+            return scan_enter;
+        case char_escape:
+            return scan_escape;
+        case char_backspace:
+            return scan_backspace;
+        case char_tab:
+            return scan_tab;
+        case char_space:
+            return scan_space;
         default:
             break;
     }

@@ -42,9 +42,9 @@ void adapter_cga_select(uint8_t value) {
     if (g.mode->palette == PaletteKind::cga4) {
         g.bk_color = value & 0x0F;
         g.registers[0] = static_cast<uint8_t>(g.bk_color);
-        g.registers[kCgaPaletteRegister] = static_cast<uint8_t>(((value >> 5) & 1) | ((value >> 3) & 2));
+        g.registers[cga_palette_register] = static_cast<uint8_t>(((value >> 5) & 1) | ((value >> 3) & 2));
     } else if (g.mode->palette == PaletteKind::black_white && g.mode->bios_mode == 0x06) {
-        g.registers[kForegroundRegister] = value & 0x0F;
+        g.registers[foreground_register] = value & 0x0F;
     } else {
         return;
     }

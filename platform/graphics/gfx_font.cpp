@@ -5,12 +5,12 @@
 
 namespace {
 
-constexpr int kFirstCode = 32;
-constexpr int kLastCode = 126;
-constexpr int kGlyphCount = kLastCode - kFirstCode + 1;
+constexpr int first_code = 32;
+constexpr int last_code = 126;
+constexpr int glyph_count = last_code - first_code + 1;
 
 // One glyph after another from code 32, eight rows of eight pixels each; 'X' is lit.
-constexpr char kGlyphArt[] =
+constexpr char glyph_art[] =
     // ' '
     "........"
     "........"
@@ -867,27 +867,27 @@ constexpr char kGlyphArt[] =
     "........"
     "........";
 
-constexpr uint8_t kBoxGlyph[kGlyphSide] = {0xFE, 0x82, 0x82, 0x82, 0x82, 0x82, 0xFE, 0x00};
+constexpr uint8_t box_glyph[glyph_side] = {0xFE, 0x82, 0x82, 0x82, 0x82, 0x82, 0xFE, 0x00};
 
-static_assert(sizeof kGlyphArt == kGlyphCount * kGlyphSide * kGlyphSide + 1, "every glyph has 8 rows of 8");
+static_assert(sizeof glyph_art == glyph_count * glyph_side * glyph_side + 1, "every glyph has 8 rows of 8");
 
-constexpr std::array<uint8_t, kGlyphCount * kGlyphSide> rows_from_art() {
-    std::array<uint8_t, kGlyphCount * kGlyphSide> rows{};
-    for (int row = 0; row < kGlyphCount * kGlyphSide; ++row) {
+constexpr std::array<uint8_t, glyph_count * glyph_side> rows_from_art() {
+    std::array<uint8_t, glyph_count * glyph_side> rows{};
+    for (int row = 0; row < glyph_count * glyph_side; ++row) {
         unsigned bits = 0;
-        for (int column = 0; column < kGlyphSide; ++column) {
-            bits = (bits << 1) | (kGlyphArt[row * kGlyphSide + column] == 'X' ? 1u : 0u);
+        for (int column = 0; column < glyph_side; ++column) {
+            bits = (bits << 1) | (glyph_art[row * glyph_side + column] == 'X' ? 1u : 0u);
         }
         rows[row] = static_cast<uint8_t>(bits);
     }
     return rows;
 }
 
-constexpr std::array<uint8_t, kGlyphCount* kGlyphSide> kGlyphRows = rows_from_art();
+constexpr std::array<uint8_t, glyph_count* glyph_side> glyph_rows = rows_from_art();
 
 }  // namespace
 
 const uint8_t* gfx_glyph(unsigned char code) {
-    if (code < kFirstCode || code > kLastCode) return kBoxGlyph;
-    return &kGlyphRows[static_cast<std::size_t>(code - kFirstCode) * kGlyphSide];
+    if (code < first_code || code > last_code) return box_glyph;
+    return &glyph_rows[static_cast<std::size_t>(code - first_code) * glyph_side];
 }

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-constexpr int kGlyphSide = 8;
+constexpr int glyph_side = 8;
 
 // Codes 32 to 126 have their own glyph; every other code shows as an empty box.
 const uint8_t* gfx_glyph(unsigned char code);

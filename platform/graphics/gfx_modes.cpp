@@ -8,7 +8,7 @@ constexpr unsigned bit(int driver) {
     return 1u << driver;
 }
 
-constexpr GfxMode kModes[] = {
+constexpr GfxMode mode_table[] = {
     {CGA, CGAC0, 320, 200, 4, 1, 0x04, PaletteKind::cga4, 0},
     {CGA, CGAC1, 320, 200, 4, 1, 0x04, PaletteKind::cga4, 1},
     {CGA, CGAC2, 320, 200, 4, 1, 0x04, PaletteKind::cga4, 2},
@@ -43,7 +43,7 @@ struct MachineAdapter {
     unsigned runs;  // drivers the adapter can run
 };
 
-constexpr MachineAdapter kMachines[] = {
+constexpr MachineAdapter machine_adapters[] = {
     {Machine::vga, VGA, bit(VGA) | bit(EGA) | bit(EGA64) | bit(MCGA) | bit(CGA)},
     {Machine::ega, EGA, bit(EGA) | bit(EGA64) | bit(CGA)},
     {Machine::ega64, EGA64, bit(EGA64) | bit(CGA)},
@@ -57,7 +57,7 @@ constexpr MachineAdapter kMachines[] = {
 };
 
 const MachineAdapter* adapter_of(Machine machine) {
-    for (const MachineAdapter& adapter : kMachines) {
+    for (const MachineAdapter& adapter : machine_adapters) {
         if (adapter.machine == machine) return &adapter;
     }
     return nullptr;
@@ -71,7 +71,7 @@ const GraphicsDriverImage ega_vga_driver = {"EGAVGA.DRV", EGA,
 const GraphicsDriverImage herc_driver = {"HERC.DRV", HERCMONO, bit(HERCMONO)};
 
 const GfxMode* gfx_find_mode(int driver, int mode) {
-    for (const GfxMode& entry : kModes) {
+    for (const GfxMode& entry : mode_table) {
         if (entry.driver == driver && entry.mode == mode) return &entry;
     }
     return nullptr;
@@ -80,7 +80,7 @@ const GfxMode* gfx_find_mode(int driver, int mode) {
 int gfx_detected_mode(int driver) {
     int best = 0;
     long best_pixels = -1;
-    for (const GfxMode& entry : kModes) {
+    for (const GfxMode& entry : mode_table) {
         const long pixels = static_cast<long>(entry.width) * entry.height;
         if (entry.driver == driver && pixels > best_pixels) {
             best = entry.mode;

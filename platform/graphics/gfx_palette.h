@@ -9,8 +9,8 @@
 // Where the CGA's colour-select register lands among the registers: in the four-colour modes register
 // 0 is the background and this one the palette (0-3: palette bit plus twice the intensity bit); in
 // the two-colour modes this one is the foreground colour (0-15).
-constexpr int kCgaPaletteRegister = 1;
-constexpr int kForegroundRegister = 1;
+constexpr int cga_palette_register = 1;
+constexpr int foreground_register = 1;
 
 // The registers a mode starts with: the standard EGA palette on 350- and 480-line screens, the
 // CGA colours 0-7 and 16-23 on 200-line ones (read as RGBI), black background and the mode's palette

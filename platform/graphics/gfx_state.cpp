@@ -45,7 +45,7 @@ void gfx_default_settings() {
     g.bk_color = 0;
     g.color = gfx_max_color();
     g.line_style = SOLID_LINE;
-    g.line_pattern = kSolidPattern;
+    g.line_pattern = solid_pattern;
     g.line_thickness = NORM_WIDTH;
     g.fill_style = SOLID_FILL;
     g.fill_color = gfx_max_color();

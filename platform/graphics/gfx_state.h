@@ -8,14 +8,14 @@
 #include "platform/graphics/gfx_modes.h"
 
 // Line patterns, leftmost (first) pixel in the high bit, restarting at each line's first point.
-constexpr uint16_t kSolidPattern = 0xFFFF;
-constexpr uint16_t kDottedPattern = 0xCCCC;  // 2 on, 2 off
-constexpr uint16_t kCenterPattern = 0xFC78;  // 6 on, 3 off, 4 on, 3 off
-constexpr uint16_t kDashedPattern = 0xF8F8;  // 5 on, 3 off
+constexpr uint16_t solid_pattern = 0xFFFF;
+constexpr uint16_t dotted_pattern = 0xCCCC;  // 2 on, 2 off
+constexpr uint16_t center_pattern = 0xFC78;  // 6 on, 3 off, 4 on, 3 off
+constexpr uint16_t dashed_pattern = 0xF8F8;  // 5 on, 3 off
 
 // Width and height limit of a saved image: more than any screen, little enough to allocate.
-constexpr int kMaxImageSide = 4096;
-constexpr int kImageHeaderBytes = 4;  // width and height, 16 bits each, low byte first
+constexpr int max_image_side = 4096;
+constexpr int image_header_bytes = 4;  // width and height, 16 bits each, low byte first
 
 struct GraphicsState {
     const GfxMode* mode = nullptr;  // nullptr: the adapter is in text mode
@@ -34,7 +34,7 @@ struct GraphicsState {
     uint8_t hercules_config = 0;  // port 0x3BF: bit 0 graphics allowed, bit 1 second page mapped
 
     int color = 0;
-    uint16_t line_pattern = kSolidPattern;
+    uint16_t line_pattern = solid_pattern;
     int line_style = 0;
     int line_thickness = 1;
     int fill_style = 1;

@@ -55,11 +55,11 @@ void putpixel(int x, int y, int color) {
 unsigned imagesize(int left, int top, int right, int bottom) {
     const long long width = side(left, right);
     const long long height = side(top, bottom);
-    if (width > kMaxImageSide || height > kMaxImageSide) {
+    if (width > max_image_side || height > max_image_side) {
         gfx_fail(grError);
         return 0;
     }
-    return static_cast<unsigned>(kImageHeaderBytes + width * height);
+    return static_cast<unsigned>(image_header_bytes + width * height);
 }
 
 // Corners in either order. Pixels off the screen are stored as 0.
@@ -76,8 +76,8 @@ void getimage(int left, int top, int right, int bottom, void* buffer) {
     out[1] = static_cast<uint8_t>(width >> 8);
     out[2] = static_cast<uint8_t>(height & 0xFF);
     out[3] = static_cast<uint8_t>(height >> 8);
-    uint8_t* image = out + kImageHeaderBytes;
-    std::memset(image, 0, size - kImageHeaderBytes);
+    uint8_t* image = out + image_header_bytes;
+    std::memset(image, 0, size - image_header_bytes);
     const long long first_x = std::max(x0, 0LL);
     const long long last_x = std::min(x0 + width - 1, static_cast<long long>(gfx_width()) - 1);
     const uint8_t* pixels = gfx_active_pixels();
@@ -101,11 +101,11 @@ void putimage(int left, int top, const void* buffer, int op) {
     const uint8_t* in = static_cast<const uint8_t*>(buffer);
     const long long width = in[0] | (in[1] << 8);
     const long long height = in[2] | (in[3] << 8);
-    if (width < 1 || height < 1 || width > kMaxImageSide || height > kMaxImageSide) {
+    if (width < 1 || height < 1 || width > max_image_side || height > max_image_side) {
         gfx_fail(grError);
         return;
     }
-    const uint8_t* image = in + kImageHeaderBytes;
+    const uint8_t* image = in + image_header_bytes;
     const long long first_x = std::max(static_cast<long long>(left), 0LL);
     const long long last_x = std::min(left + width - 1, static_cast<long long>(gfx_width()) - 1);
     const uint8_t mask = static_cast<uint8_t>(gfx_max_color());

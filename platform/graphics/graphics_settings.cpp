@@ -109,14 +109,16 @@ void setpalette(int entry, int value) {
 
 void setlinestyle(int style, unsigned pattern, int thickness) {
     if (!gfx_ready()) return;
-    static constexpr uint16_t kPatterns[] = {kSolidPattern, kDottedPattern, kCenterPattern, kDashedPattern};
+    static constexpr uint16_t builtin_fill_patterns[] = {solid_pattern, dotted_pattern, center_pattern,
+                                                         dashed_pattern};
     if (style < SOLID_LINE || style > USERBIT_LINE || (thickness != NORM_WIDTH && thickness != THICK_WIDTH)) {
         gfx_fail(grError);
         return;
     }
     GraphicsState& g = graphics_state;
     g.line_style = style;
-    g.line_pattern = style == USERBIT_LINE ? static_cast<uint16_t>(pattern & 0xFFFF) : kPatterns[style];
+    g.line_pattern =
+        style == USERBIT_LINE ? static_cast<uint16_t>(pattern & 0xFFFF) : builtin_fill_patterns[style];
     g.line_thickness = thickness;
 }
 

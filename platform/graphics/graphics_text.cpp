@@ -10,7 +10,7 @@
 namespace {
 
 long long text_pixels_wide(const char* text) {
-    return static_cast<long long>(std::strlen(text)) * kGlyphSide * graphics_state.text_size;
+    return static_cast<long long>(std::strlen(text)) * glyph_side * graphics_state.text_size;
 }
 
 // Paints the lit pixels of one glyph with its top-left corner at (left, top); returns how many.
@@ -20,10 +20,10 @@ long draw_glyph(long long left, long long top, unsigned char code) {
     const uint8_t color = static_cast<uint8_t>(graphics_state.color);
     uint8_t* pixels = gfx_active_pixels();
     long drawn = 0;
-    for (long long y = 0; y < kGlyphSide * size; ++y) {
+    for (long long y = 0; y < glyph_side * size; ++y) {
         const long long screen_y = top + y;
         if (screen_y < 0 || screen_y >= gfx_height()) continue;
-        for (long long x = 0; x < kGlyphSide * size; ++x) {
+        for (long long x = 0; x < glyph_side * size; ++x) {
             const long long screen_x = left + x;
             if (screen_x < 0 || screen_x >= gfx_width()) continue;
             if ((rows[y / size] >> (7 - x / size)) & 1) {
@@ -43,14 +43,14 @@ void outtextxy(int x, int y, const char* text) {
     if (!gfx_ready() || !text) return;
     const GraphicsState& g = graphics_state;
     const long long width = text_pixels_wide(text);
-    const long long height = static_cast<long long>(kGlyphSide) * g.text_size;
+    const long long height = static_cast<long long>(glyph_side) * g.text_size;
     long long left = x;
     if (g.text_horiz == CENTER_TEXT) left -= width / 2;
     if (g.text_horiz == RIGHT_TEXT) left -= width;
     long long top = y;
     if (g.text_vert == CENTER_TEXT) top -= height / 2;
     if (g.text_vert == BOTTOM_TEXT) top -= height - 1;
-    const long long step = static_cast<long long>(kGlyphSide) * g.text_size;
+    const long long step = static_cast<long long>(glyph_side) * g.text_size;
     long drawn = 0;
     for (const char* c = text; *c; ++c, left += step) {
         if (left >= gfx_width()) break;
@@ -63,7 +63,7 @@ void outtextxy(int x, int y, const char* text) {
 
 int textheight(const char* text) {
     if (!text) return 0;
-    return kGlyphSide * graphics_state.text_size;
+    return glyph_side * graphics_state.text_size;
 }
 
 int textwidth(const char* text) {

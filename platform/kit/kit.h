@@ -15,9 +15,9 @@ int kit_set_frequency(unsigned hz);
 int kit_pcx_set_display(int type);
 // Writes the Hercules configuration switch (port 0x3BF): 1 allows graphics with the second page off.
 int kit_pcx_select_page(int mode);
-// The file's palette in the type's own form, into a buffer of kPcxPaletteBufferSize bytes. The
+// The file's palette in the type's own form, into a buffer of pcx_palette_buffer_size bytes. The
 // two-colour types have none: 0 without filling the buffer.
-constexpr int kPcxPaletteBufferSize = 64;
+constexpr int pcx_palette_buffer_size = 64;
 int kit_pcx_read_palette(int type, const char* path, uint8_t* palette);
 // Loads a palette read for the current type into the adapter.
 int kit_pcx_set_palette(const uint8_t* palette);

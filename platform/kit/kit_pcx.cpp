@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr int kTypeCount = 22;
-constexpr int kHercules = 9;
-constexpr int kCgaFour = 0;
-constexpr int kCgaTwo = 1;
+constexpr int type_count = 22;
+constexpr int hercules_type = 9;
+constexpr int cga_four_type = 0;
+constexpr int cga_two_type = 1;
 
 enum class PaletteForm { none, cga_four, cga_two, ega_200, ega_350 };
 
@@ -28,7 +28,7 @@ struct DisplayType {
     PaletteForm form;
 };
 
-constexpr DisplayType kDisplayTypes[] = {
+constexpr DisplayType display_types[] = {
     {0, "CGA 320x200x4", 0x04, 320, 200, PaletteForm::cga_four},
     {1, "CGA 640x200x2", 0x06, 640, 200, PaletteForm::cga_two},
     {3, "EGA 640x200x16", 0x0E, 640, 200, PaletteForm::ega_200},
@@ -41,10 +41,10 @@ constexpr DisplayType kDisplayTypes[] = {
 // The palette buffer: the type it was read for, the count of bytes that follow, then those bytes:
 // background and palette (CGA four colours), the foreground (CGA two colours), or sixteen register
 // values and the overscan (EGA).
-constexpr int kFormType = 0;
-constexpr int kFormCount = 1;
-constexpr int kFormData = 2;
-constexpr int kEgaRegisters = 16;
+constexpr int form_type = 0;
+constexpr int form_count = 1;
+constexpr int form_data = 2;
+constexpr int ega_registers = 16;
 
 struct PcxKit {
     int type = -1;  // the current display type; -1 before any is set
@@ -52,7 +52,7 @@ struct PcxKit {
 PcxKit pcx_kit;
 
 const DisplayType* display_of(int type) {
-    for (const DisplayType& d : kDisplayTypes) {
+    for (const DisplayType& d : display_types) {
         if (d.type == type) return &d;
     }
     return nullptr;
@@ -130,8 +130,8 @@ bool read_cga_two(const char* path, uint8_t* data) {
 bool read_ega(const char* path, const DisplayType& d, uint8_t* data) {
     PcxPicture p;
     if (read_file(path, false, 0, 0, &p) != PcxError::none) return false;
-    std::memset(data, 0, kEgaRegisters + 1);
-    if (few_colors(p) && p.color_count <= kEgaRegisters) {
+    std::memset(data, 0, ega_registers + 1);
+    if (few_colors(p) && p.color_count <= ega_registers) {
         for (int i = 0; i < p.color_count; ++i) {
             data[i] = d.form == PaletteForm::ega_350 ? ega_value(p.palette[i])
                                                      : rgbi_register(rgbi_index(p.palette[i]));
@@ -140,7 +140,7 @@ bool read_ega(const char* path, const DisplayType& d, uint8_t* data) {
     }
     if (d.form == PaletteForm::ega_200) {
         // A 200-line screen has sixteen colours in all: each of them, in their usual order.
-        for (int i = 0; i < kEgaRegisters; ++i)
+        for (int i = 0; i < ega_registers; ++i)
             data[i] = rgbi_register(i);
         return read_file(path, true, d.width, d.height, &p) == PcxError::none;
     }
@@ -158,7 +158,7 @@ bool written_as_is(const PcxPicture& p, int screen_colors) {
 }
 
 bool in_required_mode(const DisplayType& d) {
-    if (d.type == kHercules)
+    if (d.type == hercules_type)
         return adapter_is_hercules_graphics() && (adapter_hercules_config_value() & 1) != 0;
     return adapter_bios_mode() == d.bios_mode;
 }
@@ -196,7 +196,7 @@ int display_file(const char* path, int x, int y, int page) {
 }  // namespace
 
 int kit_pcx_set_display(int type) {
-    const bool exists = type >= 0 && type < kTypeCount;
+    const bool exists = type >= 0 && type < type_count;
     if (exists) pcx_kit.type = type;
     return traced("pcx_set_display", type, exists ? 0 : 1);
 }
@@ -210,7 +210,7 @@ int kit_pcx_read_palette(int type, const char* path, uint8_t* palette) {
     const DisplayType* d = display_of(type);
     if (!d || !palette) return traced("pcx_read_palette", type, 1);
     if (d->form == PaletteForm::none) return traced("pcx_read_palette", type, 0);
-    uint8_t data[kEgaRegisters + 1] = {};
+    uint8_t data[ega_registers + 1] = {};
     bool read = false;
     int count = 0;
     switch (d->form) {
@@ -225,28 +225,28 @@ int kit_pcx_read_palette(int type, const char* path, uint8_t* palette) {
         case PaletteForm::ega_200:
         case PaletteForm::ega_350:
             read = read_ega(path, *d, data);
-            count = kEgaRegisters + 1;
+            count = ega_registers + 1;
             break;
         case PaletteForm::none:
             break;
     }
     if (!read) return traced("pcx_read_palette", type, 1);
-    palette[kFormType] = static_cast<uint8_t>(type);
-    palette[kFormCount] = static_cast<uint8_t>(count);
-    std::memcpy(palette + kFormData, data, static_cast<size_t>(count));
+    palette[form_type] = static_cast<uint8_t>(type);
+    palette[form_count] = static_cast<uint8_t>(count);
+    std::memcpy(palette + form_data, data, static_cast<size_t>(count));
     return traced("pcx_read_palette", type, 0);
 }
 
 int kit_pcx_set_palette(const uint8_t* palette) {
     const DisplayType* d = display_of(pcx_kit.type);
-    if (!d || !palette || d->form == PaletteForm::none || palette[kFormType] != d->type)
+    if (!d || !palette || d->form == PaletteForm::none || palette[form_type] != d->type)
         return traced("pcx_set_palette", pcx_kit.type, 1);
-    const uint8_t* data = palette + kFormData;
-    if (d->type == kCgaFour) {
+    const uint8_t* data = palette + form_data;
+    if (d->type == cga_four_type) {
         // Colour select: background in bits 0-3, intensity in bit 4, palette in bit 5.
         adapter_cga_select(
             static_cast<uint8_t>((data[0] & 0x0F) | ((data[1] & 2) << 3) | ((data[1] & 1) << 5)));
-    } else if (d->type == kCgaTwo) {
+    } else if (d->type == cga_two_type) {
         adapter_cga_select(static_cast<uint8_t>(data[0] & 0x0F));
     } else {
         // The emulated screen has no border, so the overscan byte has nowhere to go.

@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr int kEgaColors = 64;
-constexpr int kChosen = 16;
-constexpr int kRefinePasses = 8;
+constexpr int ega_colors = 64;
+constexpr int chosen_count = 16;
+constexpr int refine_passes = 8;
 
 long distance(int r, int g, int b, const Rgb& c) {
     const long dr = r - c.r;
@@ -69,23 +69,23 @@ int nearest_color(int r, int g, int b, const Rgb* colors, int count) {
 void choose_ega_colors(const uint8_t* rgb, size_t pixels, uint8_t values[16]) {
     const std::vector<ColorBox> boxes = histogram(rgb, pixels);
     const size_t n = boxes.size();
-    std::vector<long> cost(n * kEgaColors);
+    std::vector<long> cost(n * ega_colors);
     for (size_t i = 0; i < n; ++i) {
-        for (int c = 0; c < kEgaColors; ++c)
-            cost[i * kEgaColors + c] = boxes[i].count * distance(boxes[i].r, boxes[i].g, boxes[i].b,
+        for (int c = 0; c < ega_colors; ++c)
+            cost[i * ega_colors + c] = boxes[i].count * distance(boxes[i].r, boxes[i].g, boxes[i].b,
                                                                  gfx_ega_color(static_cast<uint8_t>(c)));
     }
-    std::array<int, kChosen> chosen{};
-    std::array<bool, kEgaColors> taken{};
+    std::array<int, chosen_count> chosen{};
+    std::array<bool, ega_colors> taken{};
     std::vector<long> best(n, LONG_MAX);
-    for (int slot = 0; slot < kChosen; ++slot) {
+    for (int slot = 0; slot < chosen_count; ++slot) {
         int pick = -1;
         long pick_error = LONG_MAX;
-        for (int c = 0; c < kEgaColors; ++c) {
+        for (int c = 0; c < ega_colors; ++c) {
             if (taken[c]) continue;
             long error = 0;
             for (size_t i = 0; i < n; ++i)
-                error += std::min(best[i], cost[i * kEgaColors + c]);
+                error += std::min(best[i], cost[i * ega_colors + c]);
             if (error < pick_error) {
                 pick_error = error;
                 pick = c;
@@ -94,26 +94,26 @@ void choose_ega_colors(const uint8_t* rgb, size_t pixels, uint8_t values[16]) {
         chosen[slot] = pick;
         taken[pick] = true;
         for (size_t i = 0; i < n; ++i)
-            best[i] = std::min(best[i], cost[i * kEgaColors + pick]);
+            best[i] = std::min(best[i], cost[i * ega_colors + pick]);
     }
     std::vector<long> others(n);
-    for (int pass = 0; pass < kRefinePasses; ++pass) {
+    for (int pass = 0; pass < refine_passes; ++pass) {
         bool improved = false;
-        for (int slot = 0; slot < kChosen; ++slot) {
+        for (int slot = 0; slot < chosen_count; ++slot) {
             long current = 0;
             for (size_t i = 0; i < n; ++i) {
                 long m = LONG_MAX;
-                for (int s = 0; s < kChosen; ++s) {
-                    if (s != slot) m = std::min(m, cost[i * kEgaColors + chosen[s]]);
+                for (int s = 0; s < chosen_count; ++s) {
+                    if (s != slot) m = std::min(m, cost[i * ega_colors + chosen[s]]);
                 }
                 others[i] = m;
-                current += std::min(m, cost[i * kEgaColors + chosen[slot]]);
+                current += std::min(m, cost[i * ega_colors + chosen[slot]]);
             }
-            for (int c = 0; c < kEgaColors; ++c) {
+            for (int c = 0; c < ega_colors; ++c) {
                 if (taken[c]) continue;
                 long error = 0;
                 for (size_t i = 0; i < n; ++i)
-                    error += std::min(others[i], cost[i * kEgaColors + c]);
+                    error += std::min(others[i], cost[i * ega_colors + c]);
                 if (error < current) {
                     taken[chosen[slot]] = false;
                     chosen[slot] = c;
@@ -130,16 +130,16 @@ void choose_ega_colors(const uint8_t* rgb, size_t pixels, uint8_t values[16]) {
         const int lb = brightness(gfx_ega_color(static_cast<uint8_t>(b)));
         return la != lb ? la < lb : a < b;
     });
-    for (int i = 0; i < kChosen; ++i)
+    for (int i = 0; i < chosen_count; ++i)
         values[i] = static_cast<uint8_t>(chosen[i]);
 }
 
 void dither_to_chosen_ega(const uint8_t* rgb, int width, int height, uint8_t values[16], uint8_t* out) {
     choose_ega_colors(rgb, static_cast<size_t>(width) * height, values);
-    Rgb colors[kChosen];
-    for (int i = 0; i < kChosen; ++i)
+    Rgb colors[chosen_count];
+    for (int i = 0; i < chosen_count; ++i)
         colors[i] = gfx_ega_color(values[i]);
-    dither_to(rgb, width, height, colors, kChosen, out);
+    dither_to(rgb, width, height, colors, chosen_count, out);
 }
 
 void choose_cga_colors(const uint8_t* rgb, size_t pixels, int* background, int* palette) {

@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr size_t kTrailingPaletteSize = 1 + 256 * 3;  // the marker and 256 RGB triples
-constexpr uint8_t kRunFlag = 0xC0;
-constexpr uint8_t kRunLength = 0x3F;
+constexpr size_t trailing_palette_size = 1 + 256 * 3;  // the marker and 256 RGB triples
+constexpr uint8_t run_flag = 0xC0;
+constexpr uint8_t run_length = 0x3F;
 // The standard sixteen colours, for a file whose header palette is left black.
-constexpr uint8_t kStandardColors[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+constexpr uint8_t standard_colors[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
 // Buffered reading that also keeps the last bytes of the file, where the 256-colour palette lies,
 // so the file is read once from start to end.
@@ -57,7 +57,7 @@ class ByteStream {
     std::array<uint8_t, 8192> buffer_{};
     size_t pos_ = 0;
     size_t len_ = 0;
-    std::array<uint8_t, kTrailingPaletteSize> tail_{};
+    std::array<uint8_t, trailing_palette_size> tail_{};
     size_t tail_len_ = 0;
 };
 
@@ -133,7 +133,7 @@ void set_colors(PcxPicture* picture) {
         std::all_of(std::begin(h.palette), std::end(h.palette), [](uint8_t b) { return b == 0; });
     for (int i = 0; i < picture->color_count; ++i) {
         const uint8_t* rgb = h.palette + 3 * i;
-        picture->palette[i] = black ? gfx_ega_color(kStandardColors[i]) : Rgb{rgb[0], rgb[1], rgb[2]};
+        picture->palette[i] = black ? gfx_ega_color(standard_colors[i]) : Rgb{rgb[0], rgb[1], rgb[2]};
     }
     // Two colours that are the same show nothing: such a file, or one without colours, means black
     // and white.
@@ -154,10 +154,10 @@ class RunReader {
         while (left_ == 0) {
             const int b = in_.next();
             if (b < 0) return -1;
-            if (!encoded_ || (b & kRunFlag) != kRunFlag) return b;
+            if (!encoded_ || (b & run_flag) != run_flag) return b;
             const int value = in_.next();
             if (value < 0) return -1;
-            left_ = b & kRunLength;
+            left_ = b & run_length;
             value_ = static_cast<uint8_t>(value);
         }
         --left_;
@@ -196,7 +196,7 @@ bool decode_line(RunReader& runs, const PcxHeader& h, PcxPicture* p, uint8_t* ro
 }
 
 bool read_trailing_palette(const ByteStream& in, PcxPicture* p) {
-    if (in.tail_size() < kTrailingPaletteSize || in.tail()[0] != kPcxPaletteMarker) return false;
+    if (in.tail_size() < trailing_palette_size || in.tail()[0] != pcx_palette_marker) return false;
     const uint8_t* rgb = in.tail() + 1;
     for (int i = 0; i < 256; ++i)
         p->palette[i] = Rgb{rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]};
@@ -204,7 +204,7 @@ bool read_trailing_palette(const ByteStream& in, PcxPicture* p) {
 }
 
 PcxError read_header(ByteStream& in, PcxPicture* picture) {
-    uint8_t bytes[kPcxHeaderSize];
+    uint8_t bytes[pcx_header_size];
     for (uint8_t& b : bytes) {
         const int c = in.next();
         if (c < 0) return PcxError::unreadable;
@@ -212,7 +212,7 @@ PcxError read_header(ByteStream& in, PcxPicture* picture) {
     }
     *picture = PcxPicture{};
     picture->header = parse_header(bytes);
-    if (picture->header.manufacturer != kPcxManufacturer) return PcxError::not_pcx;
+    if (picture->header.manufacturer != pcx_manufacturer) return PcxError::not_pcx;
     if (!supported_layout(picture->header)) return PcxError::unsupported;
     set_colors(picture);
     return PcxError::none;

@@ -9,9 +9,9 @@
 
 #include "platform/graphics/video.h"
 
-constexpr uint8_t kPcxManufacturer = 10;
-constexpr size_t kPcxHeaderSize = 128;
-constexpr uint8_t kPcxPaletteMarker = 12;  // stands before the 256-colour palette at the file's end
+constexpr uint8_t pcx_manufacturer = 10;
+constexpr size_t pcx_header_size = 128;
+constexpr uint8_t pcx_palette_marker = 12;  // stands before the 256-colour palette at the file's end
 
 // Where the decoder reads: up to `count` bytes into `out`, returning how many (0 at the end).
 class PcxSource {

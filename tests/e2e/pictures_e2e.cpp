@@ -61,7 +61,7 @@ RunResult draw_alone(const std::string& file_name, const std::string& contents, 
 }
 
 // The eight-row fill patterns that lie between empty and solid.
-constexpr std::array<std::array<int, 8>, 4> kMidPatterns = {{
+constexpr std::array<std::array<int, 8>, 4> mid_patterns = {{
     {0x00, 0x44, 0x00, 0x11, 0x00, 0x44, 0x00, 0x11},
     {0x33, 0x33, 0xCC, 0xCC, 0x33, 0x33, 0xCC, 0xCC},
     {0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x0F, 0x0F, 0x0F},
@@ -108,12 +108,12 @@ AreaCensus take_census(const Picture& shot, int y_scale) {
     const uint32_t ink = shot.at(0, 0);
     for (int cy = 8; cy + 8 <= bottom; cy += 8) {
         for (int cx = 8; cx + 8 <= right; cx += 8) {
-            for (size_t p = 0; p < kMidPatterns.size(); ++p) {
+            for (size_t p = 0; p < mid_patterns.size(); ++p) {
                 bool same = true;
                 for (int dy = 0; dy < 8 && same; ++dy)
                     for (int dx = 0; dx < 8 && same; ++dx) {
                         const bool paper = !(shot.at(cx + dx, cy + dy) == ink);
-                        same = paper == (((kMidPatterns[p][dy] >> (7 - dx)) & 1) != 0);
+                        same = paper == (((mid_patterns[p][dy] >> (7 - dx)) & 1) != 0);
                     }
                 if (same) census.patterns_seen.insert(static_cast<int>(p)), ++census.pattern_cells;
             }
@@ -142,7 +142,7 @@ struct ModeCase {
 
 // Where fills are dithered, the pattern's 0 bits share the outlines' colour, so that colour rightly
 // covers more; everywhere a picture left unfilled or filled with one colour would exceed the limit.
-const ModeCase kModes[] = {
+const ModeCase mode_table[] = {
     {"D", 0, 1, 1, 8, 0.60},  // sixteen colours, 640 x 350
     {"F", 1, 1, 1, 2, 0.85},  // monochrome patterns, 640 x 350
     {"C", 2, 2, 2, 3, 0.80},  // four colours in dithered shades, 320 x 200
@@ -155,7 +155,7 @@ TEST_P(BundledPicture, DrawsFilledUnderEveryScheme) {
     const std::string name = GetParam();
     const std::string contents = file_bytes(bundled_pictures() / (name + ".GRF"));
     ASSERT_FALSE(contents.empty());
-    for (const ModeCase& mode : kModes) {
+    for (const ModeCase& mode : mode_table) {
         SCOPED_TRACE(name + " under option " + mode.letter);
         const RunResult run = draw_alone(name + ".GRF", contents, mode.letter);
         EXPECT_EQ(run.first("fatal"), nullptr);

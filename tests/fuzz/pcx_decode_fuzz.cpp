@@ -11,11 +11,11 @@
 #include "platform/kit/pcx_decode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    constexpr int kWidth = 160, kHeight = 100;
+    constexpr int screen_width = 160, screen_height = 100;
     PcxMemorySource source(data, size);
     PcxPicture picture;
-    if (pcx_decode(source, kWidth, kHeight, &picture) != PcxError::none) return 0;
-    if (picture.width > kWidth || picture.height > kHeight) std::abort();
+    if (pcx_decode(source, screen_width, screen_height, &picture) != PcxError::none) return 0;
+    if (picture.width > screen_width || picture.height > screen_height) std::abort();
     const std::vector<uint8_t> rgb = pcx_rgb(picture);
     if (rgb.size() != static_cast<size_t>(picture.width) * picture.height * 3) std::abort();
     uint8_t values[16];

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/devices/key_codes.h"
 #include "support/menu_steps.h"
 
 PlayerStep choose(int index) {
@@ -49,13 +50,13 @@ int target_of(const PlayerStep& step, const TraceRecord& menu) {
 HostEvent key_of(MenuKey key) {
     switch (key) {
         case MenuKey::up:
-            return HostEvent::key_press(0, 72);
+            return HostEvent::key_press(0, scan_up);
         case MenuKey::down:
-            return HostEvent::key_press(0, 80);
+            return HostEvent::key_press(0, scan_down);
         case MenuKey::choose:
             break;
     }
-    return HostEvent::key_press(13, 0x1C);
+    return HostEvent::key_press(char_enter, scan_enter);
 }
 
 }  // namespace
@@ -81,7 +82,7 @@ HostInput MenuPlayer::poll(const MachineView&) {
     const TraceRecord* menu = open_menu(records);
     if (menu == nullptr) throw std::runtime_error("the player expected a menu, but none is open");
     if (step.kind == PlayerStep::Kind::cancel) {
-        input.events.push_back(HostEvent::key_press(27, 0x01));
+        input.events.push_back(HostEvent::key_press(char_escape, scan_escape));
         steps_.pop_front();
         return input;
     }

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr uint8_t kVersion = 5;
-constexpr int kMaxRun = 63;
+constexpr uint8_t pcx_version = 5;
+constexpr int max_run = 63;
 
 void put_word(std::vector<uint8_t>& out, size_t at, int value) {
     out[at] = static_cast<uint8_t>(value & 0xFF);
@@ -19,7 +19,7 @@ void put_word(std::vector<uint8_t>& out, size_t at, int value) {
 void append_line(std::vector<uint8_t>& out, const std::vector<uint8_t>& line) {
     for (size_t i = 0; i < line.size();) {
         size_t run = 1;
-        while (i + run < line.size() && run < kMaxRun && line[i + run] == line[i])
+        while (i + run < line.size() && run < max_run && line[i + run] == line[i])
             ++run;
         if (run > 1 || (line[i] & 0xC0) == 0xC0) out.push_back(static_cast<uint8_t>(0xC0 | run));
         out.push_back(line[i]);
@@ -38,7 +38,7 @@ std::vector<uint8_t> encode_pcx(const RgbPicture& picture, const PcxTarget& targ
     const int w = picture.width;
     const int h = picture.height;
     std::vector<uint8_t> colors(static_cast<size_t>(w) * h, 0);
-    std::vector<uint8_t> out(kPcxHeaderSize, 0);
+    std::vector<uint8_t> out(pcx_header_size, 0);
     Rgb shown[16] = {};
     Layout layout{1, 1};
     bool dithered = false;
@@ -75,8 +75,8 @@ std::vector<uint8_t> encode_pcx(const RgbPicture& picture, const PcxTarget& targ
     if (!dithered) dither_to(picture.rgb.data(), w, h, shown, target.colors, colors.data());
 
     const int bytes_per_line = ((w * layout.bits + 15) / 16) * 2;  // even, as the format asks
-    out[0] = kPcxManufacturer;
-    out[1] = kVersion;
+    out[0] = pcx_manufacturer;
+    out[1] = pcx_version;
     out[2] = 1;
     out[3] = static_cast<uint8_t>(layout.bits);
     put_word(out, 8, w - 1);

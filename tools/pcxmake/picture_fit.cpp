@@ -5,12 +5,12 @@
 
 namespace {
 
-constexpr int kStatusLineRows = 11;
+constexpr int status_line_rows = 11;
 
 struct Screen {
     int type, width, height, colors;
 };
-constexpr Screen kScreens[] = {
+constexpr Screen screens[] = {
     {0, 320, 200, 4},  {1, 640, 200, 2}, {3, 640, 200, 16}, {4, 640, 350, 2},
     {5, 640, 350, 16}, {6, 640, 480, 2}, {9, 720, 348, 2},
 };
@@ -38,11 +38,11 @@ void average(const RgbPicture& photo, double x0, double x1, double y0, double y1
 }  // namespace
 
 bool pcx_target(int type, PcxTarget* target) {
-    for (const Screen& s : kScreens) {
+    for (const Screen& s : screens) {
         if (s.type != type) continue;
         target->type = type;
         target->width = std::min(s.width, 640);
-        target->height = std::min(s.height, 350) - kStatusLineRows;
+        target->height = std::min(s.height, 350) - status_line_rows;
         target->pixel_aspect = (4.0 * s.height) / (3.0 * s.width);
         target->colors = s.colors;
         return true;

@@ -29,21 +29,20 @@ struct Expected {
 };
 
 // One row per adapter set-up, as each letter (or detection) gives it.
-const Expected kAtt{ATT400, ATT400MED, -99, 1, 2, 1, 0, 639, 199, 2};
-const Expected kCga4{CGA, CGAC3, 0, 2, 2, 2, 0, 319, 199, 4};
-const Expected kCga2{CGA, CGAHI, 1, 1, 2, 1, 0, 639, 199, 2};
-const Expected kEga{EGA, EGAHI, 5, 1, 1, 0, 1, 639, 349, 16};
-const Expected kEgaPatterns{EGA, EGAHI, 5, 1, 1, 1, 0, 639, 349, 16};
-const Expected kHerc{HERCMONO, HERCMONOHI, 9, 1, 1, 1, 1, 639, 347, 2};
-const Expected kEga64{EGA64, EGA64LO, 3, 1, 2, 0, 0, 639, 199, 16};
-const Expected kMcga200{MCGA, MCGAMED, -99, 1, 2, 1, 0, 639, 199, 2};
-const Expected kMcga480{MCGA, MCGAHI, 6, 1, 1, 1, 0, 639, 349, 2};
-const Expected kEgaMono{EGAMONO, EGAMONOHI, 4, 1, 1, 1, 0, 639, 349, 2};
-const Expected kVga{VGA, VGAMED, 5, 1, 1, 0, 1, 639, 349, 16};
+const Expected att_profile{ATT400, ATT400MED, -99, 1, 2, 1, 0, 639, 199, 2};
+const Expected cga4_profile{CGA, CGAC3, 0, 2, 2, 2, 0, 319, 199, 4};
+const Expected cga2_profile{CGA, CGAHI, 1, 1, 2, 1, 0, 639, 199, 2};
+const Expected ega_profile{EGA, EGAHI, 5, 1, 1, 0, 1, 639, 349, 16};
+const Expected ega_patterns_profile{EGA, EGAHI, 5, 1, 1, 1, 0, 639, 349, 16};
+const Expected herc_profile{HERCMONO, HERCMONOHI, 9, 1, 1, 1, 1, 639, 347, 2};
+const Expected ega64_profile{EGA64, EGA64LO, 3, 1, 2, 0, 0, 639, 199, 16};
+const Expected mcga200_profile{MCGA, MCGAMED, -99, 1, 2, 1, 0, 639, 199, 2};
+const Expected mcga480_profile{MCGA, MCGAHI, 6, 1, 1, 1, 0, 639, 349, 2};
+const Expected ega_mono_profile{EGAMONO, EGAMONOHI, 4, 1, 1, 1, 0, 639, 349, 2};
+const Expected vga_profile{VGA, VGAMED, 5, 1, 1, 0, 1, 639, 349, 16};
 
-const Machine kMachines[] = {Machine::vga,  Machine::ega,    Machine::ega64, Machine::egamono,
-                             Machine::cga,  Machine::mcga,   Machine::herc,  Machine::att,
-                             Machine::none, Machine::ibm8514};
+const Machine machines[] = {Machine::vga,  Machine::ega,  Machine::ega64, Machine::egamono, Machine::cga,
+                            Machine::mcga, Machine::herc, Machine::att,   Machine::none,    Machine::ibm8514};
 
 // The drivers each machine's adapter runs.
 bool runs(Machine machine, int driver) {
@@ -75,21 +74,21 @@ bool runs(Machine machine, int driver) {
 std::optional<Expected> detected(Machine machine) {
     switch (machine) {
         case Machine::vga:
-            return kVga;
+            return vga_profile;
         case Machine::ega:
-            return kEga;
+            return ega_profile;
         case Machine::ega64:
-            return kEga64;
+            return ega64_profile;
         case Machine::egamono:
-            return kEgaMono;
+            return ega_mono_profile;
         case Machine::cga:
-            return kCga4;
+            return cga4_profile;
         case Machine::mcga:
-            return kMcga200;
+            return mcga200_profile;
         case Machine::herc:
-            return kHerc;
+            return herc_profile;
         case Machine::att:
-            return kAtt;
+            return att_profile;
         default:
             return std::nullopt;
     }
@@ -98,27 +97,27 @@ std::optional<Expected> detected(Machine machine) {
 const Expected* named(char letter) {
     switch (letter) {
         case 'A':
-            return &kAtt;
+            return &att_profile;
         case 'C':
-            return &kCga4;
+            return &cga4_profile;
         case 'G':
-            return &kCga2;
+            return &cga2_profile;
         case 'E':
-            return &kEga;
+            return &ega_profile;
         case 'F':
-            return &kEgaPatterns;
+            return &ega_patterns_profile;
         case 'H':
-            return &kHerc;
+            return &herc_profile;
         case 'L':
-            return &kEga64;
+            return &ega64_profile;
         case 'M':
-            return &kMcga200;
+            return &mcga200_profile;
         case 'Q':
-            return &kMcga480;
+            return &mcga480_profile;
         case 'N':
-            return &kEgaMono;
+            return &ega_mono_profile;
         case 'V':
-            return &kVga;
+            return &vga_profile;
         default:
             return nullptr;
     }
@@ -176,7 +175,7 @@ TEST_F(DisplayTest, EveryLetterOnEveryMachine) {
         arguments.push_back({std::string(1, static_cast<char>(std::tolower(letter))), true});
         arguments.push_back({std::string(1, letter) + "VXQ", true});
     }
-    for (const Machine machine : kMachines) {
+    for (const Machine machine : machines) {
         for (const auto& [argument, has_argument] : arguments) {
             SCOPED_TRACE(testing::Message() << "machine " << static_cast<int>(machine) << " argument '"
                                             << (has_argument ? argument : "(none)") << "'");

@@ -20,8 +20,8 @@ class FillTest : public GraphicsTest {
     }
 };
 
-constexpr uint8_t kDiagonal[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
-constexpr uint8_t kChecker[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+constexpr uint8_t diagonal[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
+constexpr uint8_t checker[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
 
 TEST_F(FillTest, BarsIncludeBothCornersAndDrawNoOutline) {
     setcolor(14);
@@ -51,7 +51,7 @@ TEST_F(FillTest, EmptyFillPaintsTheBackgroundWhateverItsColour) {
 
 // Pattern row = y % 8 and bit = x % 8 wherever the bar lies.
 TEST_F(FillTest, UserPatternsAreAnchoredToTheScreen) {
-    setfillpattern(kDiagonal, 12);
+    setfillpattern(diagonal, 12);
     bar(5, 2, 12, 3);
     EXPECT_EQ(row(2, 5, 12), "00000C00");
     EXPECT_EQ(row(3, 5, 12), "000000C0");
@@ -155,7 +155,7 @@ TEST_F(FillTest, PatternBitsInTheBorderColourDoNotStopTheFill) {
     paper();
     rectangle(40, 40, 100, 80);
     rectangle(60, 50, 70, 60);
-    setfillpattern(kChecker, 15);
+    setfillpattern(checker, 15);
     floodfill(41, 41, 0);
     long wrong = 0;
     for (int y = 41; y <= 79; ++y) {

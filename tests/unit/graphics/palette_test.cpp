@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr Rgb kBlack{0x00, 0x00, 0x00};
-constexpr Rgb kWhite{0xFF, 0xFF, 0xFF};
+constexpr Rgb black_rgb{0x00, 0x00, 0x00};
+constexpr Rgb white_rgb{0xFF, 0xFF, 0xFF};
 
 // The sixteen colours of the period, in colour-number order; brown is colour 6.
-constexpr Rgb kStandard[16] = {
+constexpr Rgb standard_registers[16] = {
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
     {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
@@ -39,7 +39,7 @@ TEST_F(GraphicsTest, SixteenColourModesStartWithTheStandardColours) {
         start(m.driver, m.mode, m.machine);
         const VideoFrame frame = video_visible_frame();
         for (int i = 0; i < 16; ++i)
-            EXPECT_RGB(frame.palette[i], kStandard[i]) << m.driver << "/" << m.mode << " " << i;
+            EXPECT_RGB(frame.palette[i], standard_registers[i]) << m.driver << "/" << m.mode << " " << i;
     }
 }
 
@@ -77,7 +77,7 @@ TEST_F(GraphicsTest, TwoHundredLineRegistersAreReadAsRgbi) {
                             {0x17, 15}, {0x38, 8}, {0x3F, 15}, {0x08, 0}};
     for (const Value& v : values) {
         setpalette(3, v.value);
-        EXPECT_RGB(video_visible_frame().palette[3], kStandard[v.standard]) << v.value;
+        EXPECT_RGB(video_visible_frame().palette[3], standard_registers[v.standard]) << v.value;
     }
 }
 
@@ -86,15 +86,15 @@ TEST_F(GraphicsTest, BackgroundTakesTheColourOfTheEntryItNames) {
     setbkcolor(4);
     EXPECT_EQ(getbkcolor(), 4);
     VideoFrame frame = video_visible_frame();
-    EXPECT_RGB(frame.palette[0], kStandard[4]);
-    EXPECT_RGB(frame.palette[4], kStandard[4]);
+    EXPECT_RGB(frame.palette[0], standard_registers[4]);
+    EXPECT_RGB(frame.palette[4], standard_registers[4]);
     setpalette(9, 0x3E);
     setbkcolor(9);
-    EXPECT_RGB(video_visible_frame().palette[0], kStandard[14]);
+    EXPECT_RGB(video_visible_frame().palette[0], standard_registers[14]);
     setbkcolor(0);
-    EXPECT_RGB(video_visible_frame().palette[0], kBlack) << "entry 0 itself is still black";
+    EXPECT_RGB(video_visible_frame().palette[0], black_rgb) << "entry 0 itself is still black";
     setpalette(0, 0x01);
-    EXPECT_RGB(video_visible_frame().palette[0], kStandard[1]);
+    EXPECT_RGB(video_visible_frame().palette[0], standard_registers[1]);
     setbkcolor(0x13);
     EXPECT_EQ(getbkcolor(), 3);
     cleardevice();
@@ -108,16 +108,17 @@ TEST_F(GraphicsTest, CgaFourColourPalettesAndTheBackgroundRegister) {
             const int driver = machine == Machine::cga ? CGA : machine == Machine::mcga ? MCGA : ATT400;
             start(driver, palette, machine);
             VideoFrame frame = video_visible_frame();
-            EXPECT_RGB(frame.palette[0], kBlack);
+            EXPECT_RGB(frame.palette[0], black_rgb);
             for (int i = 1; i < 4; ++i)
-                EXPECT_RGB(frame.palette[i], kStandard[expected[palette][i - 1]]) << palette;
+                EXPECT_RGB(frame.palette[i], standard_registers[expected[palette][i - 1]]) << palette;
             setbkcolor(9);
-            EXPECT_RGB(video_visible_frame().palette[0], kStandard[9]);
+            EXPECT_RGB(video_visible_frame().palette[0], standard_registers[9]);
             EXPECT_EQ(getbkcolor(), 9);
             setpalette(0, 14);
-            EXPECT_RGB(video_visible_frame().palette[0], kStandard[14]);
+            EXPECT_RGB(video_visible_frame().palette[0], standard_registers[14]);
             setpalette(2, 1);
-            EXPECT_RGB(video_visible_frame().palette[2], kStandard[expected[palette][1]]) << "fixed colours";
+            EXPECT_RGB(video_visible_frame().palette[2], standard_registers[expected[palette][1]])
+                << "fixed colours";
         }
     }
 }
@@ -140,17 +141,17 @@ TEST_F(GraphicsTest, TwoColourModesAreBlackAndTheirMonitorsColour) {
         setpalette(1, 4);
         setbkcolor(1);
         const VideoFrame frame = video_visible_frame();
-        EXPECT_RGB(frame.palette[0], kBlack);
+        EXPECT_RGB(frame.palette[0], black_rgb);
         EXPECT_GT(frame.palette[1].r + frame.palette[1].g, 0x180) << "bright foreground";
         if (m.white) {
-            EXPECT_RGB(frame.palette[1], kWhite);
+            EXPECT_RGB(frame.palette[1], white_rgb);
         } else {
             phosphors.push_back(name(frame.palette[1]));
         }
     }
     ASSERT_EQ(phosphors.size(), 2u);
     EXPECT_NE(phosphors[0], phosphors[1]) << "amber Hercules and paper-white EGA mono";
-    EXPECT_NE(phosphors[0], name(kWhite));
+    EXPECT_NE(phosphors[0], name(white_rgb));
 }
 
 TEST_F(GraphicsTest, DrawingColoursKeepTheModesLowBits) {
@@ -177,11 +178,11 @@ TEST_F(GraphicsTest, DrawingColoursKeepTheModesLowBits) {
 TEST_F(GraphicsTest, EgaWithSixtyFourKShowsFourRegistersAt350Lines) {
     start(EGA64, EGA64HI, Machine::ega64);
     setpalette(3, 0x14);
-    EXPECT_RGB(video_visible_frame().palette[3], kStandard[6]);
+    EXPECT_RGB(video_visible_frame().palette[3], standard_registers[6]);
     setpalette(4, 1);
     EXPECT_EQ(graphresult(), grError) << "only four registers";
     setbkcolor(3);
-    EXPECT_RGB(video_visible_frame().palette[0], kStandard[6]);
+    EXPECT_RGB(video_visible_frame().palette[0], standard_registers[6]);
 }
 
 }  // namespace

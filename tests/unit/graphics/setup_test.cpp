@@ -186,7 +186,7 @@ struct ModeFacts {
     int bios;  // -1: left as it was
 };
 
-const ModeFacts kModes[] = {
+const ModeFacts mode_table[] = {
     {CGA, CGAC0, Machine::cga, 320, 200, 4, 1, 0x04},
     {CGA, CGAC3, Machine::cga, 320, 200, 4, 1, 0x04},
     {CGA, CGAHI, Machine::cga, 640, 200, 2, 1, 0x06},
@@ -208,7 +208,7 @@ const ModeFacts kModes[] = {
 };
 
 TEST_F(GraphicsTest, EveryModeHasItsSizeColoursPagesAndBiosMode) {
-    for (const ModeFacts& f : kModes) {
+    for (const ModeFacts& f : mode_table) {
         SCOPED_TRACE(testing::Message() << "driver " << f.driver << " mode " << f.mode);
         platform_reset();
         const uint8_t text_mode = f.machine == Machine::herc || f.machine == Machine::egamono ? 7 : 3;

@@ -73,7 +73,7 @@ class KitPcxTest : public ::testing::Test {
     // Shows `name` the way the game does: type, palette where the type has one, then the file.
     static int show(int type, const char* name) {
         if (kit_pcx_set_display(type) != 0) return 1;
-        uint8_t palette[kPcxPaletteBufferSize] = {};
+        uint8_t palette[pcx_palette_buffer_size] = {};
         if (type != 4 && type != 6 && type != 9) {
             if (kit_pcx_read_palette(type, name, palette) != 0) return 2;
             if (kit_pcx_set_palette(palette) != 0) return 3;
@@ -205,7 +205,7 @@ TEST_F(KitPcxTest, EgaRegistersAreTheHeaderColoursAtTheEgaLevels) {
         std::memcpy(&file[16 + 3 * i], colors[i], 3);
     file.insert(file.end(), 8, 0);
     write("EGA.PCX", file);
-    uint8_t palette[kPcxPaletteBufferSize] = {};
+    uint8_t palette[pcx_palette_buffer_size] = {};
     ASSERT_EQ(kit_pcx_set_display(5), 0);
     ASSERT_EQ(kit_pcx_read_palette(5, "EGA.PCX", palette), 0);
     ASSERT_EQ(kit_pcx_set_palette(palette), 0);
@@ -257,7 +257,7 @@ TEST_F(KitPcxTest, TwoColourTypesHaveNoPalette) {
     start(Machine::egamono, EGAMONO, EGAMONOHI);
     copy_fixture("netpbm-4planes", "PIC.PCX");
     for (int type : {4, 6, 9}) {
-        uint8_t palette[kPcxPaletteBufferSize];
+        uint8_t palette[pcx_palette_buffer_size];
         std::memset(palette, 0xA5, sizeof palette);
         EXPECT_EQ(kit_pcx_read_palette(type, "PIC.PCX", palette), 0) << type;
         EXPECT_EQ(palette[0], 0xA5) << "the buffer is not filled";
@@ -269,7 +269,7 @@ TEST_F(KitPcxTest, TwoColourTypesHaveNoPalette) {
 TEST_F(KitPcxTest, APaletteReadForAnotherTypeDoesNotLoad) {
     start(Machine::vga, VGA, VGAMED);
     copy_fixture("netpbm-4planes", "PIC.PCX");
-    uint8_t palette[kPcxPaletteBufferSize] = {};
+    uint8_t palette[pcx_palette_buffer_size] = {};
     ASSERT_EQ(kit_pcx_read_palette(3, "PIC.PCX", palette), 0);
     ASSERT_EQ(kit_pcx_set_display(5), 0);
     EXPECT_NE(kit_pcx_set_palette(palette), 0);
@@ -377,7 +377,7 @@ TEST_F(KitPcxTest, FilesThatAreNoPicturesFail) {
     write("TEXT.PCX", std::vector<uint8_t>(300, 'a'));
     ASSERT_EQ(kit_pcx_set_display(5), 0);
     for (const char* name : {"X.PCX", "EMPTY.PCX", "TEXT.PCX", "GONE.PCX"}) {
-        uint8_t palette[kPcxPaletteBufferSize] = {};
+        uint8_t palette[pcx_palette_buffer_size] = {};
         EXPECT_NE(kit_pcx_read_palette(5, name, palette), 0) << name;
         EXPECT_NE(kit_pcx_display_file(name, 0, 0, 0), 0) << name;
     }

@@ -75,7 +75,7 @@ class ShowPcx : public UiTest, public ::testing::WithParamInterface<PcxCase> {
     std::vector<std::string> kit_calls() const {
         std::vector<std::string> out;
         for (const TraceRecord& r : trace_.of("kit"))
-            out.push_back(r.text.at("op") + (r.text.at("result") == "0" ? "" : " failed"));
+            out.push_back(r.str("op") + (r.num("result") == 0 ? "" : " failed"));
         return out;
     }
 };
@@ -114,7 +114,7 @@ TEST_P(ShowPcx, CallsTheKitInOrderAndReportsTheFailingStep) {
     EXPECT_EQ(trace_.statuses(), std::vector<std::string>{"SHOT.PCX"});
     const auto pictures = trace_.of("picture");
     ASSERT_EQ(pictures.size(), 1u);
-    EXPECT_EQ(pictures[0].text.at("kind"), "pcx");
+    EXPECT_EQ(pictures[0].str("kind"), "pcx");
     const Rgb shown = video_visible_frame().palette[getpixel(0, 0)];
     EXPECT_GE(std::max({shown.r, shown.g, shown.b}), 0xF0) << "the picture's white, or the monitor's own";
     EXPECT_EQ(getpixel(8, 0), 0u) << "the screen was cleared";
