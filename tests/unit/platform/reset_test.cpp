@@ -129,6 +129,12 @@ TEST_F(PlatformResetTest, EveryGlobalGoesBackToPowerOn) {
              kit_speaker(1);
          },
          [] { return !speaker_state().on && speaker_state().divisor == 0; }},
+        {"PCX display type", [] { kit_pcx_set_display(5); },
+         [] {
+             // A palette read for type 5 loads only while type 5 is the current one.
+             uint8_t palette[pcx_palette_buffer_size] = {5, 17};
+             return kit_pcx_set_palette(palette) != 0;
+         }},
         {"DOS files", [&] { dos_set_directory(pictures); }, [] { return dos_directory() == "."; }},
         {"random numbers",
          [] {
