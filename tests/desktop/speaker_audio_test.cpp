@@ -1,10 +1,8 @@
 // The speaker through SDL's audio path, written to a file by SDL's "disk" driver.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,6 +10,7 @@
 
 #include "host/sdl/speaker_audio.h"
 #include "platform/devices/speaker_wave.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -27,9 +26,8 @@ std::vector<int16_t> read_samples(const std::string& path) {
 }
 
 TEST(SpeakerAudioTest, DiskDriverReceivesTheTonesAtTheirEmulatedSpacing) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("tessaro-audio-" + std::to_string(getpid()) + ".raw"))
-            .string();
+    const TempDir dir("speaker_audio");
+    const std::string path = (dir / "sound.raw").string();
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
     // A tune as the game plays it: 440 Hz, a rest, 880 Hz going straight over into 660 Hz.
@@ -55,7 +53,6 @@ TEST(SpeakerAudioTest, DiskDriverReceivesTheTonesAtTheirEmulatedSpacing) {
         SDL_Delay(static_cast<Uint32>(SpeakerAudio::latency_us / 1000 + 300));
     }
     const std::vector<int16_t> s = read_samples(path);
-    std::filesystem::remove(path);
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
 

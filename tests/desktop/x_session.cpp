@@ -105,8 +105,6 @@ XSession::~XSession() {
     if (server_pid_ <= 0) return;
     kill(server_pid_, SIGTERM);
     waitpid(server_pid_, nullptr, 0);
-    std::error_code ec;
-    fs::remove(dump_path_, ec);
 }
 
 bool XSession::start(std::string* error) {
@@ -142,8 +140,6 @@ bool XSession::start(std::string* error) {
         return false;
     }
     display_ = ":" + number;
-    dump_path_ = (fs::temp_directory_path() / ("tessaro-" + std::to_string(getpid()) + "-" + number + ".xwd"))
-                     .string();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/picture.h"
+#include "support/temp_dir.h"
 
 // The first of `programs` not found on PATH, or "" when all are there.
 std::string missing_program(const std::vector<std::string>& programs);
@@ -53,7 +54,8 @@ class XSession {
   private:
     pid_t server_pid_ = -1;
     std::string display_;
-    std::string dump_path_;
+    TempDir files_{"xsession"};  // the screen dumps and program output
+    std::string dump_path_ = (files_ / "screen.xwd").string();
 };
 
 // CPU seconds a process has used so far (user and system), from /proc; negative when unknown.

@@ -17,26 +17,15 @@
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/services/dos_files.h"
+#include "support/fixture.h"
 
 namespace fs = std::filesystem;
 
-class KitPcxTest : public ::testing::Test {
+class KitPcxTest : public TessaroTest {
   protected:
     void SetUp() override {
-        platform_reset();
-        machine_options = MachineOptions{};
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = fs::temp_directory_path() / ("tessaro_kit_" + name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        ASSERT_TRUE(dos_set_directory(dir_.string()));
-    }
-    void TearDown() override {
-        platform_reset();
-        fs::remove_all(dir_);
+        TessaroTest::SetUp();
+        ASSERT_TRUE(dos_set_directory(temp_dir().string()));
     }
 
     static void start(Machine machine, int driver, int mode) {
@@ -48,7 +37,7 @@ class KitPcxTest : public ::testing::Test {
         ASSERT_EQ(graphresult(), grOk);
     }
     void write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-        std::ofstream(dir_ / name, std::ios::binary)
+        std::ofstream(temp_dir() / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     void copy_fixture(const std::string& fixture, const std::string& name) const {
@@ -80,8 +69,6 @@ class KitPcxTest : public ::testing::Test {
         }
         return kit_pcx_display_file(name, 0, 0, 0) == 0 ? 0 : 4;
     }
-
-    fs::path dir_;
 };
 
 struct ModeCase {
@@ -131,7 +118,7 @@ TEST_F(KitPcxTest, TypesZeroToTwentyOneExistAndFailingToSetOneKeepsTheCurrent) {
     EXPECT_EQ(kit_pcx_display_file("A.PCX", 0, 0, 0), 0) << "type 5 is still current";
     platform_reset();
     start(Machine::vga, VGA, VGAMED);
-    ASSERT_TRUE(dos_set_directory(dir_.string()));
+    ASSERT_TRUE(dos_set_directory(temp_dir().string()));
     EXPECT_NE(kit_pcx_display_file("A.PCX", 0, 0, 0), 0) << "no type set";
 }
 
@@ -372,7 +359,7 @@ TEST_F(KitPcxTest, PictureLargerThanTheScreenIsClipped) {
 
 TEST_F(KitPcxTest, FilesThatAreNoPicturesFail) {
     start(Machine::vga, VGA, VGAMED);
-    fs::create_directory(dir_ / "X.PCX");
+    fs::create_directory(temp_dir() / "X.PCX");
     write("EMPTY.PCX", {});
     write("TEXT.PCX", std::vector<uint8_t>(300, 'a'));
     ASSERT_EQ(kit_pcx_set_display(5), 0);
