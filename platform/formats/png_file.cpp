@@ -32,6 +32,14 @@ size_t pixel_count(int width, int height) {
     return static_cast<size_t>(width) * static_cast<size_t>(height);
 }
 
+// The fewest bits a pixel that hold every index of a palette of `entries` colours.
+int palette_depth(size_t entries) {
+    int depth = 1;
+    while (depth < 8 && entries > (size_t{1} << depth))
+        depth *= 2;
+    return depth;
+}
+
 struct Writer {
     png_structp png = nullptr;
     png_infop info = nullptr;
@@ -49,6 +57,7 @@ struct Rows {
     int width;
     int height;
     int color_type;
+    int bit_depth;  // below 8 only for palettes: the rows hold one index a byte and are packed here
     const uint8_t* data;
     size_t row_bytes;
     const std::vector<uint8_t>* palette;  // PNG_COLOR_TYPE_PALETTE only
@@ -69,10 +78,15 @@ bool encode(std::FILE* file, const Rows& rows) {
     if (setjmp(png_jmpbuf(w.png))) return false;
     png_init_io(w.png, file);
     png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(rows.width), static_cast<png_uint_32>(rows.height),
-                 8, rows.color_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 rows.bit_depth, rows.color_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!colors->empty()) png_set_PLTE(w.png, w.info, colors->data(), static_cast<int>(colors->size()));
+    if (!colors->empty()) {
+        png_set_PLTE(w.png, w.info, colors->data(), static_cast<int>(colors->size()));
+        // The palette holds the screen's colours as the monitor shows them.
+        png_set_sRGB(w.png, w.info, PNG_sRGB_INTENT_PERCEPTUAL);
+    }
     png_write_info(w.png, w.info);
+    if (rows.bit_depth < 8) png_set_packing(w.png);
     for (int y = 0; y < rows.height; ++y)
         png_write_row(w.png, rows.data + static_cast<size_t>(y) * rows.row_bytes);
     png_write_end(w.png, nullptr);
@@ -108,6 +122,7 @@ bool png_write_rgb(const std::string& path, const PngRgb& picture, PngWrite how,
     const Rows rows{picture.width,
                     picture.height,
                     PNG_COLOR_TYPE_RGB,
+                    8,
                     picture.rgb.data(),
                     static_cast<size_t>(picture.width) * 3,
                     nullptr};
@@ -126,11 +141,8 @@ bool png_write_indexed(const std::string& path, const PngIndexed& picture, PngWr
         if (index >= entries)
             return fail(error, "a colour index for \"" + path + "\" is outside its palette");
     }
-    const Rows rows{picture.width,
-                    picture.height,
-                    PNG_COLOR_TYPE_PALETTE,
-                    picture.indices.data(),
-                    static_cast<size_t>(picture.width),
+    const Rows rows{picture.width,          picture.height,         PNG_COLOR_TYPE_PALETTE,
+                    palette_depth(entries), picture.indices.data(), static_cast<size_t>(picture.width),
                     &picture.palette};
     return write_file(path, rows, how, error);
 }

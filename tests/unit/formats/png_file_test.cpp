@@ -61,12 +61,20 @@ TEST_F(PngFileTest, RgbComesBackAsWritten) {
 }
 
 TEST_F(PngFileTest, IndicesComeBackWithTheirPaletteAndReadAsTheirColours) {
-    // Two entries and sixteen: libpng may pack small palettes into fewer bits a pixel.
-    for (const int entries : {2, 16, 256}) {
+    // Each side of every packing boundary; nine pixels a row leave a part byte at its end. A file
+    // takes the fewest bits a pixel that hold its palette, as a screen of sixteen colours takes four.
+    const struct {
+        int entries;
+        int bits;
+    } cases[] = {{1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 4}, {16, 4}, {17, 8}, {256, 8}};
+    for (const auto& [entries, bits] : cases) {
         const PngIndexed picture = indexed_picture(9, 4, entries);
         std::string error;
         const std::string path = named("indexed" + std::to_string(entries) + ".png");
         ASSERT_TRUE(png_write_indexed(path, picture, PngWrite::replace, &error)) << error;
+        const std::vector<char> file = bytes_of(path);
+        ASSERT_GT(file.size(), 24u);
+        EXPECT_EQ(file[24], bits) << entries << " entries: the header's bit depth";
         PngIndexed back;
         ASSERT_TRUE(png_read_indexed(path, &back, &error)) << error;
         EXPECT_EQ(back.width, 9);
