@@ -7,6 +7,7 @@
 #include "board/board.h"
 #include "input/mouse.h"
 #include "pictures/chooser.h"
+#include "print/print_picture.h"
 #include "ui/menu_tables.h"
 #include "ui/popup_menu.h"
 
@@ -76,9 +77,9 @@ void choose_input_device() {
     if (chosen == 1 && mouse_installed) game_settings.mouse_on = 1;
 }
 
-// The printer port is chosen here; the screen print itself is not part of this edition yet.
 void choose_printer() {
-    open_menu(print_menu_items, &print_choice);
+    const uint8_t chosen = open_menu(print_menu_items, &print_choice);
+    if (chosen == 0 || chosen == 1) print_picture(chosen);
 }
 
 // True when the main menu is to be left.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "app/game_state.h"
 #include "board/board.h"
 #include "input/mouse.h"
+#include "platform/devices/printer_ports.h"
+#include "platform/services/dos_files.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -128,12 +131,21 @@ TEST_F(MainMenuTest, InputMenuOpensOnDeviceInUseAndMouseNeedsADriver) {
     EXPECT_EQ(opening_selections(), in_order({0, 0, 6, 0, 6}));
 }
 
-TEST_F(MainMenuTest, PrintMenuRemembersThePort) {
-    play({choose_text("  PRINT"), choose_text(" EPSON LPT2  "), choose_text("  PRINT"),
-          choose_text(" CANCEL PRINT"), cancel_menu()});
+// The print polls the keyboard once a band (44 of them here); a key other than Esc lets it go on.
+TEST_F(MainMenuTest, PrintMenuPrintsOnThePortChosenAndRemembersIt) {
+    ASSERT_TRUE(dos_set_directory(std::string(TESSARO_SOURCE_DIR) + "/tests/e2e/fixtures"));
+    std::strcpy(game_settings.picture_path, "PLAIN.GRF");
+    printer_destination[1] = (temp_root_ / "lpt2.prn").string();
+    std::vector<PlayerStep> steps = {choose_text("  PRINT"), choose_text(" EPSON LPT2  ")};
+    steps.insert(steps.end(), 44, any_key());
+    steps.insert(steps.end(), {choose_text("  PRINT"), choose_text(" CANCEL PRINT"), cancel_menu()});
+    play(steps);
     main_menu();
+    printer_destination[1].clear();
     EXPECT_EQ(opening_selections(), in_order({0, 0, 7, 1, 7}));
     EXPECT_EQ(game_flags.puzzle_over, 0);
+    EXPECT_EQ(std::filesystem::file_size(temp_root_ / "lpt2.prn"), 44u * (8 + 639) + 1);
+    EXPECT_TRUE(player_.finished());
 }
 
 TEST_F(MainMenuTest, PickedPictureSetsPathAndReopensOnStart) {

@@ -1,0 +1,20 @@
+// One sheet out of the emulated dot-matrix printer: 8.5 x 11 inch paper at 360 pixels an inch, so
+// the print keeps its true aspect whatever the dot densities across (60 to 240 an inch) and down
+// (72 an inch).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+constexpr int page_dpi = 360;
+constexpr int page_width_px = 3060;   // 8.5 inches
+constexpr int page_height_px = 3960;  // 11 inches
+
+struct PrinterPage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> ink;  // width * height, row by row: 1 where a dot is, 0 for bare paper
+
+    bool inked(int x, int y) const { return ink[static_cast<size_t>(y) * width + x] != 0; }
+};

@@ -1,0 +1,50 @@
+#include "print/print_report.h"
+
+#include <filesystem>
+#include <string>
+
+#include "app/game_state.h"
+#include "platform/devices/printer_ports.h"
+#include "ui/status_line.h"
+
+namespace {
+constexpr unsigned failure_pause_ms = 500;
+
+bool to_byte_file(uint8_t port) {
+    return !printer_destination[port].empty() && printer_destination[port] != "lp";
+}
+
+// Every text fits a 40-column screen with the key prompt; file names are shown without their folder.
+std::string delivered(uint8_t port, const PrinterOutcome& outcome) {
+    const std::string name = std::filesystem::path(outcome.where).filename().string();
+    if (to_byte_file(port)) return "PRINTED TO " + name;
+    if (printer_destination[port] == "lp")
+        return outcome.pages == 1 ? "PAGE SENT TO THE PRINT QUEUE" : "PAGES SENT TO THE PRINT QUEUE";
+    return outcome.pages == 1 ? "PAGE SAVED AS " + name : "PAGES SAVED UP TO " + name;
+}
+
+const char* lost(uint8_t port, PrinterFailure failure) {
+    switch (failure) {
+        case PrinterFailure::disk_full:
+            return "DISK FULL: PRINT LOST";
+        case PrinterFailure::no_print_queue:
+            return "PRINT QUEUE NOT FOUND";
+        case PrinterFailure::queue_refused:
+            return "PRINT QUEUE REFUSED PAGE";
+        case PrinterFailure::queue_silent:
+            return "PRINT QUEUE DID NOT ANSWER";
+        default:
+            return to_byte_file(port) ? "CANNOT WRITE PRINT FILE" : "CANNOT SAVE THE PAGE";
+    }
+}
+}  // namespace
+
+void report_print(uint8_t port) {
+    if (port > 1) return;
+    const PrinterOutcome& outcome = printer_outcome(port);
+    if (outcome.failure != PrinterFailure::none) {
+        status_message(lost(port, outcome.failure), 1, game_settings.mouse_on, failure_pause_ms);
+    } else if (outcome.pages > 0) {
+        status_message(delivered(port, outcome).c_str());
+    }
+}
