@@ -152,7 +152,8 @@ const char* usage_text() {
            "  --script FILE|-        input script (headless); - reads standard input line by line\n"
            "  --trace FILE|-         game events as JSON lines\n"
            "  --wav FILE             record the speaker to a WAV file\n"
-           "  --lpt1 DEST, --lpt2 DEST  printer port output: a file, or lp for the print queue\n"
+           "  --lpt1 DEST, --lpt2 DEST  printer port output: a file for the raw bytes, or lp for the\n"
+           "                         print queue (default: PNG pages in the current directory)\n"
            "  --fullscreen, --scale N, --integer-scaling, --no-aspect   window options\n"
            "  --help, --version\n";
 }
