@@ -1,6 +1,7 @@
 #include "platform/devices/dot_matrix_printer.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/graphics/gfx_font.h"
 
@@ -306,22 +307,14 @@ void DotMatrixPrinter::feed(long units) {
 
 // The sheet comes out; what was printed below its foot lies at the top of the next one.
 void DotMatrixPrinter::eject() {
+    sheet_.resize(sheet_rows);
     PrinterPage page;
     page.width = page_width_px;
     page.height = page_height_px;
-    const size_t page_cells = static_cast<size_t>(page_width_px) * page_height_px;
-    std::vector<uint8_t> next;
-    if (sheet_.empty()) {
-        page.ink.assign(page_cells, 0);
-    } else {
-        const auto overhang = sheet_.begin() + static_cast<long>(page_cells);
-        if (std::any_of(overhang, sheet_.end(), [](uint8_t dot) { return dot != 0; })) {
-            next.assign(sheet_.size(), 0);
-            std::copy(overhang, sheet_.end(), next.begin());
-        }
-        sheet_.resize(page_cells);
-        page.ink = std::move(sheet_);
-    }
+    page.rows.assign(std::make_move_iterator(sheet_.begin()),
+                     std::make_move_iterator(sheet_.begin() + page_height_px));
+    std::vector<std::vector<uint8_t>> next(sheet_rows);
+    std::move(sheet_.begin() + page_height_px, sheet_.end(), next.begin());
     sheet_ = std::move(next);
     finished_.push_back(std::move(page));
     x_ = 0;
@@ -334,11 +327,12 @@ void DotMatrixPrinter::stamp_dot(long x720, long y216) {
     const long left = left_margin_px + x720 * page_dpi / across_per_inch;
     const long top = y216 * page_dpi / down_per_inch;
     if (top >= sheet_rows) return;
-    if (sheet_.empty()) sheet_.assign(static_cast<size_t>(page_width_px) * sheet_rows, 0);
+    sheet_.resize(sheet_rows);
     for (int dy = 0; dy < dot_px && top + dy < sheet_rows; ++dy) {
+        std::vector<uint8_t>& row = sheet_[static_cast<size_t>(top + dy)];
+        if (row.empty()) row.assign(page_width_px, 0);
         const bool edge_row = dy == 0 || dy == dot_px - 1;
-        for (int dx = edge_row ? 1 : 0; dx < (edge_row ? dot_px - 1 : dot_px); ++dx) {
-            sheet_[static_cast<size_t>(top + dy) * page_width_px + static_cast<size_t>(left + dx)] = 1;
-        }
+        for (int dx = edge_row ? 1 : 0; dx < (edge_row ? dot_px - 1 : dot_px); ++dx)
+            row[static_cast<size_t>(left + dx)] = 1;
     }
 }

@@ -43,9 +43,9 @@ class DotMatrixPrinter {
     int column_byte_ = 0;                // byte of the current column (modes of several bytes a column)
     int image_modes_[4] = {0, 1, 2, 3};  // the modes of ESC K, L, Y and Z (ESC ? reassigns them)
 
-    long x_ = 0;                  // head position from the left margin, 1/720 inch
-    long y_ = 108;                // top pin from the top of the sheet, 1/216 inch; top of form 1/2 inch
-    long line_spacing_ = 36;      // 1/216 inch; 1/6 inch at power-on
-    std::vector<uint8_t> sheet_;  // the sheet in the printer and the rows below its foot; empty: blank
+    long x_ = 0;              // head position from the left margin, 1/720 inch
+    long y_ = 108;            // top pin from the top of the sheet, 1/216 inch; top of form 1/2 inch
+    long line_spacing_ = 36;  // 1/216 inch; 1/6 inch at power-on
+    std::vector<std::vector<uint8_t>> sheet_;  // the sheet in the printer and the rows below its foot
     std::deque<PrinterPage> finished_;
 };

@@ -18,9 +18,9 @@ struct PngWriter {
 // One bit a pixel, leftmost in the high bit: 1 for bare paper, 0 for ink.
 void pack_row(const PrinterPage& page, int y, std::vector<png_byte>* row) {
     std::fill(row->begin(), row->end(), png_byte{0xFF});
-    const uint8_t* ink = page.ink.data() + static_cast<size_t>(y) * page.width;
-    for (int x = 0; x < page.width; ++x) {
-        if (ink[x] != 0) (*row)[x / 8] = static_cast<png_byte>((*row)[x / 8] & ~(0x80 >> (x % 8)));
+    const std::vector<uint8_t>& ink = page.rows[static_cast<size_t>(y)];
+    for (size_t x = 0; x < ink.size(); ++x) {
+        if (ink[x] != 0) (*row)[x / 8] = static_cast<png_byte>((*row)[x / 8] & ~(0x80u >> (x % 8)));
     }
 }
 
@@ -46,9 +46,10 @@ bool write_image(png_structp png, png_infop info, std::FILE* file, const Printer
 }  // namespace
 
 bool page_png_write(std::FILE* file, const PrinterPage& page) {
-    if (page.width <= 0 || page.height <= 0 ||
-        page.ink.size() != static_cast<size_t>(page.width) * static_cast<size_t>(page.height)) {
+    if (page.width <= 0 || page.height <= 0 || page.rows.size() != static_cast<size_t>(page.height))
         return false;
+    for (const std::vector<uint8_t>& row : page.rows) {
+        if (!row.empty() && row.size() != static_cast<size_t>(page.width)) return false;
     }
     PngWriter w;
     w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

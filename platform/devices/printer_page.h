@@ -11,10 +11,15 @@ constexpr int page_dpi = 360;
 constexpr int page_width_px = 3060;   // 8.5 inches
 constexpr int page_height_px = 3960;  // 11 inches
 
+// Rows are kept only where something is printed, so a sheet with a few lines on it stays small.
 struct PrinterPage {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> ink;  // width * height, row by row: 1 where a dot is, 0 for bare paper
+    std::vector<std::vector<uint8_t>>
+        rows;  // `height` rows; each empty (bare paper) or `width` dots, 1 for ink
 
-    bool inked(int x, int y) const { return ink[static_cast<size_t>(y) * width + x] != 0; }
+    bool inked(int x, int y) const {
+        const std::vector<uint8_t>& row = rows[static_cast<size_t>(y)];
+        return !row.empty() && row[static_cast<size_t>(x)] != 0;
+    }
 };

@@ -39,7 +39,10 @@ Bytes mode4(const Bytes& columns) {
 }
 
 long ink(const PrinterPage& page) {
-    return std::count(page.ink.begin(), page.ink.end(), uint8_t{1});
+    long dots = 0;
+    for (const std::vector<uint8_t>& row : page.rows)
+        dots += std::count(row.begin(), row.end(), uint8_t{1});
+    return dots;
 }
 
 // Where the glyph of `code` has its dots, as rows of '#' and '.'.
@@ -66,17 +69,15 @@ TEST_F(PrinterPageTest, KnownStreamGivesThePageDotForDot) {
     for (uint8_t byte : stream)
         EXPECT_EQ(bios_print_char(0, byte), 0x90);
 
-    PrinterPage expected;
-    expected.width = 3060;  // 8.5 x 11 inches
-    expected.height = 3960;
-    expected.ink.assign(static_cast<size_t>(expected.width) * expected.height, 0);
+    const int width = 3060;  // 8.5 x 11 inches
+    const int height = 3960;
+    std::vector<uint8_t> expected(static_cast<size_t>(width) * height, 0);
     const auto dot_at = [&](int column, long y216) {
         const int x = left_margin + column * 360 / 80;
         const long y = y216 * 360 / 216;
         for (int dy = 0; dy < 5; ++dy) {
             for (int dx = 0; dx < 5; ++dx) {
-                if (dot_shape[dy][dx] == '#')
-                    expected.ink[static_cast<size_t>(y + dy) * expected.width + x + dx] = 1;
+                if (dot_shape[dy][dx] == '#') expected[static_cast<size_t>(y + dy) * width + x + dx] = 1;
             }
         }
     };
@@ -92,11 +93,13 @@ TEST_F(PrinterPageTest, KnownStreamGivesThePageDotForDot) {
     int dpi = 0;
     ASSERT_TRUE(read_page(temp("tessaro-page-001.png"), &page, &dpi));
     EXPECT_EQ(dpi, 360);
-    ASSERT_EQ(page.width, expected.width);
-    ASSERT_EQ(page.height, expected.height);
+    ASSERT_EQ(page.width, width);
+    ASSERT_EQ(page.height, height);
     long differing = 0;
-    for (size_t i = 0; i < page.ink.size(); ++i)
-        differing += page.ink[i] != expected.ink[i];
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            differing += page.inked(x, y) != (expected[static_cast<size_t>(y) * width + x] != 0);
+    }
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(printer_outcome(0).pages, 1);
 }
@@ -270,12 +273,14 @@ TEST(PrinterPaper, PrintingPastTheFootGoesOnTheNextSheet) {
     EXPECT_EQ(dots(fed[1], 0, top_of_form + 70 * 36 - foot, 8, 9, 8), glyph_rows('I'));
 }
 
-TEST(PrinterPaper, FormFeedAloneGivesABlankSheet) {
-    const std::vector<PrinterPage> pages = print_stream({0x0C});
-    ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(pages[0].width, 3060);
-    EXPECT_EQ(pages[0].height, 3960);
-    EXPECT_EQ(ink(pages[0]), 0);
+// A form feed brings out a sheet even when nothing was printed on it.
+TEST_F(PrinterPageTest, FormFeedAloneGivesABlankSheet) {
+    bios_print_char(0, 0x0C);
+    PrinterPage page;
+    ASSERT_TRUE(read_page(temp("tessaro-page-001.png"), &page));
+    EXPECT_EQ(page.width, 3060);
+    EXPECT_EQ(page.height, 3960);
+    EXPECT_EQ(ink(page), 0);
 }
 
 // Columns past the end of the 8-inch line print nothing.

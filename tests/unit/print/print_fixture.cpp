@@ -118,9 +118,9 @@ bool read_page(const std::filesystem::path& path, PrinterPage* page, int* dpi) {
     }
     page->width = static_cast<int>(image.width);
     page->height = static_cast<int>(image.height);
-    page->ink.resize(gray.size());
+    page->rows.assign(image.height, std::vector<uint8_t>(image.width));
     for (size_t i = 0; i < gray.size(); ++i)
-        page->ink[i] = gray[i] < 128 ? 1 : 0;
+        page->rows[i / image.width][i % image.width] = gray[i] < 128 ? 1 : 0;
     if (dpi != nullptr) *dpi = declared_dpi(file);
     return true;
 }

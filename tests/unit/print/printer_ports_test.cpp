@@ -92,7 +92,9 @@ TEST_F(PrinterPortsTest, PagesGetNewNamesAndNeverReplaceAnEarlierFile) {
     for (const char* name : {"tessaro-page-002.png", "tessaro-page-003.png"}) {
         PrinterPage page;
         ASSERT_TRUE(read_page(temp(name), &page));
-        EXPECT_TRUE(std::count(page.ink.begin(), page.ink.end(), uint8_t{1}) > 0) << name;
+        EXPECT_TRUE(std::any_of(page.rows.begin(), page.rows.end(), [](const std::vector<uint8_t>& row) {
+            return std::count(row.begin(), row.end(), uint8_t{1}) > 0;
+        })) << name;
     }
     printer_outcome_clear(0);
     EXPECT_EQ(printer_outcome(0).bytes, 0);

@@ -1,0 +1,98 @@
+// Speed of a print in wall-clock time, which the emulated clock does not count: reading the screen
+// into the byte stream, the emulated printer's page, and writing the page as a PNG. Run by hand:
+// build/tests/benchmarks --benchmark_filter=print.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/display.h"
+#include "pictures/grf.h"
+#include "platform/devices/dot_matrix_printer.h"
+#include "platform/devices/page_png.h"
+#include "platform/devices/printer_ports.h"
+#include "platform/host.h"
+#include "platform/machine.h"
+#include "platform/platform.h"
+#include "platform/services/dos_files.h"
+#include "print/screen_print.h"
+
+namespace {
+
+// The print looks at the keyboard between bands: nobody presses a key.
+class NoKeys : public Host {
+  public:
+    void poll(std::vector<HostEvent>&, bool) override {}
+    void time_passed() override {}
+    void speaker_changed(int64_t, bool, uint16_t) override {}
+};
+NoKeys no_keys;
+
+// A bundled picture on a VGA screen, drawn at once.
+void start_picture() {
+    platform_reset();
+    machine_options = MachineOptions{};
+    machine_options.has_seed = true;
+    machine_options.speed = DrawSpeed::fast;
+    char program[] = "TESSARO";
+    char letter[] = "V";
+    char* argv[] = {program, letter, nullptr};
+    init_display(2, argv);
+    dos_set_directory(TESSARO_SOURCE_DIR "/data/pictures");
+    render_grf("", "CASTLE.GRF", screen_metrics.bg_color, screen_metrics.fg_color, 1, 1, 0);
+    host_install(&no_keys);
+}
+
+// The whole screen's print as the printer receives it.
+std::vector<uint8_t> screen_stream() {
+    start_picture();
+    const std::string path = (std::filesystem::temp_directory_path() / "tessaro-print-bench.prn").string();
+    std::remove(path.c_str());
+    printer_destination[0] = path;
+    screen_print(0, 0, screen_metrics.max_x, screen_metrics.max_y, 0);
+    printer_destination[0].clear();
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::remove(path.c_str());
+    return bytes;
+}
+
+void print_reading_the_screen(benchmark::State& state) {
+    start_picture();
+    printer_destination[0] = "/dev/null";
+    for (auto _ : state)
+        screen_print(0, 0, screen_metrics.max_x, screen_metrics.max_y, 0);
+    printer_destination[0].clear();
+    state.SetItemsProcessed(state.iterations() * 640 * 352);
+}
+BENCHMARK(print_reading_the_screen)->Unit(benchmark::kMillisecond);
+
+void print_emulated_printer_page(benchmark::State& state) {
+    const std::vector<uint8_t> stream = screen_stream();
+    for (auto _ : state) {
+        DotMatrixPrinter printer;
+        for (uint8_t byte : stream)
+            printer.receive(byte);
+        benchmark::DoNotOptimize(printer.take_page());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(stream.size()));
+}
+BENCHMARK(print_emulated_printer_page)->Unit(benchmark::kMillisecond);
+
+void print_page_png(benchmark::State& state) {
+    DotMatrixPrinter printer;
+    for (uint8_t byte : screen_stream())
+        printer.receive(byte);
+    const PrinterPage page = printer.take_page();
+    std::FILE* sink = std::fopen("/dev/null", "wb");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(page_png_write(sink, page));
+    std::fclose(sink);
+}
+BENCHMARK(print_page_png)->Unit(benchmark::kMillisecond);
+
+}  // namespace
