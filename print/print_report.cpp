@@ -8,8 +8,6 @@
 #include "ui/status_line.h"
 
 namespace {
-constexpr unsigned failure_pause_ms = 500;
-
 bool to_byte_file(uint8_t port) {
     return !printer_destination[port].empty() && printer_destination[port] != "lp";
 }
@@ -43,7 +41,8 @@ void report_print(uint8_t port) {
     if (port > 1) return;
     const PrinterOutcome& outcome = printer_outcome(port);
     if (outcome.failure != PrinterFailure::none) {
-        status_message(lost(port, outcome.failure), 1, game_settings.mouse_on, failure_pause_ms);
+        status_message(lost(port, outcome.failure), wait_for_player, game_settings.mouse_on,
+                       acknowledged_pause_ms);
     } else if (outcome.pages > 0) {
         status_message(delivered(port, outcome).c_str());
     }

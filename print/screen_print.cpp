@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "platform/devices/keyboard.h"
+#include "platform/devices/key_codes.h"
 #include "platform/devices/printer_ports.h"
 #include "platform/graphics/graphics.h"
 #include "platform/recording/trace.h"
+#include "platform/services/keyboard_services.h"
 
 namespace {
 constexpr uint8_t esc = 0x1B;
 constexpr uint8_t line_feed = 0x0A;
 constexpr uint8_t form_feed = 0x0C;
-constexpr uint8_t esc_key = 27;
 constexpr int band_rows = 8;
 
 // The printer's status is not examined: the print runs on to its end whatever becomes of the bytes.
@@ -22,7 +22,7 @@ void send(uint8_t byte, uint8_t port) {
 // Esc between bands stops the print; any other key waiting is read and ignored. The whole key is
 // read, so an extended key's scan code cannot pass for Esc.
 bool esc_pressed() {
-    return dos_key_waiting() != 0 && (bios_read_key() & 0xFF) == esc_key;
+    return dos_key_waiting() != 0 && (bios_read_key() & 0xFF) == char_escape;
 }
 
 void trace_print(uint8_t port, int bands, bool cancelled) {

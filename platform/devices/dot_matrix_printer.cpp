@@ -17,7 +17,7 @@ constexpr long top_of_form = down_per_inch / 2;
 constexpr long pin_pitch = down_per_inch / 72;
 constexpr long character_width = across_per_inch / 10;
 constexpr long tab_width = 8 * character_width;
-constexpr long glyph_column = character_width / kGlyphSide;  // the 8 x 8 font fills a 1/10 inch cell
+constexpr long glyph_column = character_width / glyph_side;  // the 8 x 8 font fills a 1/10 inch cell
 constexpr int pins = 8;
 
 // The sheet's picture: the line starts 1/4 inch from the left edge; a dot is 1/72 inch across.
@@ -286,8 +286,8 @@ void DotMatrixPrinter::print_character(uint8_t code) {
         feed(line_spacing_);
     }
     const uint8_t* glyph = gfx_glyph(code);
-    for (int row = 0; row < kGlyphSide; ++row) {
-        for (int column = 0; column < kGlyphSide; ++column) {
+    for (int row = 0; row < glyph_side; ++row) {
+        for (int column = 0; column < glyph_side; ++column) {
             if ((glyph[row] & (0x80 >> column)) != 0)
                 stamp_dot(x_ + column * glyph_column, y_ + row * pin_pitch);
         }
@@ -311,6 +311,7 @@ void DotMatrixPrinter::eject() {
     PrinterPage page;
     page.width = page_width_px;
     page.height = page_height_px;
+    page.dots_per_inch = page_dpi;
     page.rows.assign(std::make_move_iterator(sheet_.begin()),
                      std::make_move_iterator(sheet_.begin() + page_height_px));
     std::vector<std::vector<uint8_t>> next(sheet_rows);

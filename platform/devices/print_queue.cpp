@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/devices/page_png.h"
+#include "platform/formats/png_file.h"
 
 extern char** environ;
 
@@ -38,7 +38,7 @@ PrinterFailure write_copy(const PrinterPage& page, std::string* path) {
         close(fd);
         return printer_write_failure(error);
     }
-    const bool written = page_png_write(file, page);
+    const bool written = png_write_bilevel(file, page);
     const int error = errno;
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) return printer_write_failure(written ? errno : error);

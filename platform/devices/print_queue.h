@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "platform/devices/printer_failure.h"
 #include "platform/devices/printer_page.h"
-#include "platform/devices/printer_ports.h"
 
 // Waits until `lp` has taken the page (at most half a minute), then removes the copy it was given.
 // `title` names the job.

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "platform/devices/dot_matrix_printer.h"
-#include "platform/devices/page_png.h"
 #include "platform/devices/print_queue.h"
+#include "platform/formats/png_file.h"
 
 std::string printer_destination[2];
 std::string printer_page_directory;
@@ -60,7 +60,7 @@ std::FILE* create_page_file(std::string* path) {
 PrinterFailure save_page(const PrinterPage& page, std::string* path) {
     std::FILE* file = create_page_file(path);
     if (file == nullptr) return printer_write_failure(errno);
-    const bool written = page_png_write(file, page);
+    const bool written = png_write_bilevel(file, page);
     const int error = errno;
     const bool closed = std::fclose(file) == 0;
     if (written && closed) return PrinterFailure::none;
@@ -113,10 +113,6 @@ void write_raw(PrinterPort& p, const std::string& path, uint8_t character) {
 }
 
 }  // namespace
-
-PrinterFailure printer_write_failure(int error) {
-    return error == ENOSPC || error == EDQUOT ? PrinterFailure::disk_full : PrinterFailure::cannot_write;
-}
 
 uint8_t bios_print_char(uint8_t port, uint8_t character) {
     if (port > 1) return status_time_out;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/devices/printer_failure.h"
+
 extern std::string printer_destination[2];
 // Where the emulated printer puts its pages; "" for the current directory.
 extern std::string printer_page_directory;
@@ -15,16 +17,6 @@ extern std::string printer_page_directory;
 // the printer status: 0x90 (selected, not busy), 0x18 (I/O error) once a page of this print was
 // lost, 0x01 (time-out) for a port that does not exist.
 uint8_t bios_print_char(uint8_t port, uint8_t character);
-
-// Why pages were lost.
-enum class PrinterFailure {
-    none,
-    cannot_write,  // the page file, the print queue's copy or the byte file could not be written
-    disk_full,
-    no_print_queue,  // no `lp` command
-    queue_refused,   // `lp` ended with a failure
-    queue_silent,    // `lp` did not finish in time
-};
 
 // What became of the bytes a port received since its outcome was last cleared.
 struct PrinterOutcome {
@@ -37,8 +29,6 @@ struct PrinterOutcome {
 const PrinterOutcome& printer_outcome(uint8_t port);
 void printer_outcome_clear(uint8_t port);
 
-// Platform side: the failure a write that set `error` (an errno value) stands for.
-PrinterFailure printer_write_failure(int error);
 // Platform side: power-on. Both ports go to the emulated printer, its pages to the current
 // directory; nothing is on the sheets and no byte file is open.
 void printer_ports_reset();

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@ namespace {
 // Larger pictures than any screen or printed page; the bound keeps a hostile header from asking
 // for gigabytes.
 constexpr png_uint_32 max_side = 16384;
+constexpr double metres_per_inch = 0.0254;
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -103,6 +105,36 @@ bool write_file(const std::string& path, const Rows& rows, PngWrite how, std::st
     return fail(error, "cannot write \"" + path + "\" completely");
 }
 
+// One bit a pixel, leftmost in the high bit: 1 for white, 0 for black, as a grey PNG of depth 1 has it.
+void pack_bilevel_row(const PngBilevel& picture, int y, std::vector<png_byte>* packed) {
+    std::fill(packed->begin(), packed->end(), png_byte{0xFF});
+    const std::vector<uint8_t>& row = picture.rows[static_cast<size_t>(y)];
+    for (size_t x = 0; x < row.size(); ++x) {
+        if (row[x] != 0) (*packed)[x / 8] = static_cast<png_byte>((*packed)[x / 8] & ~(0x80u >> (x % 8)));
+    }
+}
+
+// libpng reports errors by a long jump back here; nothing with a destructor is made in this frame.
+bool encode_bilevel(png_structp png, png_infop info, std::FILE* file, const PngBilevel& picture,
+                    std::vector<png_byte>& packed) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height),
+                 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (picture.dots_per_inch > 0) {
+        const auto per_metre = static_cast<png_uint_32>(picture.dots_per_inch / metres_per_inch + 0.5);
+        png_set_pHYs(png, info, per_metre, per_metre, PNG_RESOLUTION_METER);
+    }
+    png_write_info(png, info);
+    for (int y = 0; y < picture.height; ++y) {
+        pack_bilevel_row(picture, y, &packed);
+        png_write_row(png, packed.data());
+    }
+    png_write_end(png, nullptr);
+    return true;
+}
+
 // The user limits bound the size before any pixel memory is taken.
 bool start_reading(const std::string& path, Reader& r, std::string* error) {
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -145,6 +177,23 @@ bool png_write_indexed(const std::string& path, const PngIndexed& picture, PngWr
                     palette_depth(entries), picture.indices.data(), static_cast<size_t>(picture.width),
                     &picture.palette};
     return write_file(path, rows, how, error);
+}
+
+bool png_write_bilevel(std::FILE* file, const PngBilevel& picture) {
+    if (!size_fits(picture.width, picture.height) ||
+        picture.rows.size() != static_cast<size_t>(picture.height))
+        return false;
+    for (const std::vector<uint8_t>& row : picture.rows) {
+        if (!row.empty() && row.size() != static_cast<size_t>(picture.width)) return false;
+    }
+    Writer w;
+    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (w.png == nullptr) return false;
+    w.info = png_create_info_struct(w.png);
+    if (w.info == nullptr) return false;
+    std::vector<png_byte> packed(static_cast<size_t>(picture.width + 7) / 8);
+    if (!encode_bilevel(w.png, w.info, file, picture, packed)) return false;
+    return std::fflush(file) == 0 && std::ferror(file) == 0;
 }
 
 bool png_read_rgb(const std::string& path, PngRgb* out, std::string* error) {

@@ -13,8 +13,8 @@
 #include "app/display.h"
 #include "pictures/grf.h"
 #include "platform/devices/dot_matrix_printer.h"
-#include "platform/devices/page_png.h"
 #include "platform/devices/printer_ports.h"
+#include "platform/formats/png_file.h"
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
@@ -26,8 +26,8 @@ namespace {
 // The print looks at the keyboard between bands: nobody presses a key.
 class NoKeys : public Host {
   public:
-    void poll(std::vector<HostEvent>&, bool) override {}
-    void time_passed() override {}
+    HostInput poll(const MachineView&) override { return HostInput{}; }
+    void time_passed(const MachineView&) override {}
     void speaker_changed(int64_t, bool, uint16_t) override {}
 };
 NoKeys no_keys;
@@ -90,7 +90,7 @@ void print_page_png(benchmark::State& state) {
     const PrinterPage page = printer.take_page();
     std::FILE* sink = std::fopen("/dev/null", "wb");
     for (auto _ : state)
-        benchmark::DoNotOptimize(page_png_write(sink, page));
+        benchmark::DoNotOptimize(png_write_bilevel(sink, page));
     std::fclose(sink);
 }
 BENCHMARK(print_page_png)->Unit(benchmark::kMillisecond);

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "e2e/harness.h"
+#include "support/headless_run.h"
+#include "support/menu_steps.h"
+#include "support/picture.h"
 
 namespace {
 
@@ -38,15 +40,6 @@ bool same_drawing_area(const Picture& a, const Picture& b, int last_row) {
     return true;
 }
 
-// The menu open at this point of the trace, or nullptr.
-const TraceRecord* open_menu(const std::vector<TraceRecord>& trace) {
-    for (auto it = trace.rbegin(); it != trace.rend(); ++it) {
-        if (it->ev == "menu_result") return nullptr;
-        if (it->ev == "menu") return &*it;
-    }
-    return nullptr;
-}
-
 // One thing the player does; it answers polls until it says it is done.
 struct Answer {
     std::string line;
@@ -65,15 +58,10 @@ Step on_menu(const std::string& item, const std::string& keys = "") {
         const TraceRecord* menu = open_menu(trace);
         if (menu == nullptr) return Answer{"pass", false};
         if (item.empty()) return Answer{keys, true};
-        const std::vector<std::string>& items = menu->strs("items");
-        const long target = std::find(items.begin(), items.end(), item) - items.begin();
-        if (target == static_cast<long>(items.size())) {
-            ADD_FAILURE() << "no menu item \"" << item << "\"";
-            return std::nullopt;
-        }
-        const long at = menu->num("selection");
-        if (at != target) return Answer{at < target ? "key Down" : "key Up", false};
-        return Answer{"key Enter", true};
+        const int target = menu_item(*menu, item);
+        if (target < 0) return std::nullopt;
+        const MenuKey key = menu_key_toward(*menu, target);
+        return Answer{script_line(key), key == MenuKey::choose};
     };
 }
 
@@ -135,8 +123,8 @@ TEST(PrintE2e, PrintDuringPlayPrintsThePictureAndBringsTheBoardBack) {
         << "the print during play did not show the whole picture";
 
     Picture before, after;
-    ASSERT_TRUE(read_png(run.path("before.png"), &before));
-    ASSERT_TRUE(read_png(run.path("after.png"), &after));
+    ASSERT_TRUE(read_png(run.path("before.png").string(), &before));
+    ASSERT_TRUE(read_png(run.path("after.png").string(), &after));
     EXPECT_TRUE(same_drawing_area(before, after, 349 - 11)) << "the board did not come back as it was";
     const TraceRecord* status = run.last("status");
     ASSERT_NE(status, nullptr);

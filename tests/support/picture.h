@@ -20,3 +20,7 @@ inline constexpr uint32_t rgb(int r, int g, int b) {
 
 // False when the file is not a readable PNG.
 bool read_png(const std::string& path, Picture* out);
+
+// The resolution a PNG file declares in its pHYs chunk, in dots an inch, when both axes agree; 0
+// when it declares none or is no PNG.
+int png_declared_dpi(const std::string& path);

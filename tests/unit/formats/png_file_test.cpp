@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/picture.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -169,6 +172,69 @@ TEST_F(PngFileTest, FilesThatAreNotWholePngsAreRefused) {
         EXPECT_NE(error.find(path), std::string::npos) << error;
         EXPECT_FALSE(png_read_indexed(path, &indices, &error)) << path;
     }
+}
+
+// Thirteen pixels a row leave a part byte at each row's end; an empty row is white throughout.
+PngBilevel bilevel_picture() {
+    PngBilevel picture{13, 4, 360, {}};
+    picture.rows = {std::vector<uint8_t>(13, 0), {}, std::vector<uint8_t>(13, 1), {}};
+    picture.rows[0][0] = 1;
+    picture.rows[0][8] = 1;
+    picture.rows[0][12] = 1;
+    return picture;
+}
+
+bool write_bilevel(const std::string& path, const PngBilevel& picture) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    const bool written = png_write_bilevel(file, picture);
+    return std::fclose(file) == 0 && written;
+}
+
+TEST_F(PngFileTest, BilevelComesBackBlackAndWhiteWithItsResolution) {
+    const PngBilevel picture = bilevel_picture();
+    ASSERT_TRUE(write_bilevel(named("page.png"), picture));
+    EXPECT_EQ(bytes_of(named("page.png"))[24], 1) << "one bit a pixel";
+    EXPECT_EQ(png_declared_dpi(named("page.png")), 360);
+    PngRgb back;
+    std::string error;
+    ASSERT_TRUE(png_read_rgb(named("page.png"), &back, &error)) << error;
+    ASSERT_EQ(back.width, 13);
+    ASSERT_EQ(back.height, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 13; ++x) {
+            const uint8_t level = picture.black(x, y) ? 0x00 : 0xFF;
+            const size_t at = (static_cast<size_t>(y) * 13 + static_cast<size_t>(x)) * 3;
+            EXPECT_EQ(back.rgb[at], level) << "(" << x << ", " << y << ")";
+        }
+    }
+
+    PngBilevel no_resolution = picture;
+    no_resolution.dots_per_inch = 0;
+    ASSERT_TRUE(write_bilevel(named("plain.png"), no_resolution));
+    EXPECT_EQ(png_declared_dpi(named("plain.png")), 0);
+}
+
+TEST_F(PngFileTest, BilevelRowsThatDoNotMatchTheSizeWriteNothing) {
+    PngBilevel short_row = bilevel_picture();
+    short_row.rows[2].pop_back();
+    PngBilevel missing_row = bilevel_picture();
+    missing_row.rows.pop_back();
+    const PngBilevel empty{0, 0, 360, {}};
+    for (const PngBilevel& picture : {short_row, missing_row, empty}) {
+        EXPECT_FALSE(write_bilevel(named("bad.png"), picture));
+        EXPECT_EQ(fs::file_size(named("bad.png")), 0u);
+    }
+}
+
+// A full disk is told apart from other failures by errno, as the printer's message needs it.
+TEST_F(PngFileTest, BilevelOnAFullDiskFailsWithNoSpace) {
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    if (full == nullptr) GTEST_SKIP() << "no /dev/full here";
+    errno = 0;
+    EXPECT_FALSE(png_write_bilevel(full, bilevel_picture()));
+    EXPECT_EQ(errno, ENOSPC);
+    std::fclose(full);
 }
 
 }  // namespace

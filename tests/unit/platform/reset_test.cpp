@@ -2,6 +2,7 @@
 // that the reset undid it, so a global added without its reset shows here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/devices/mouse_driver.h"
 #include "platform/devices/printer_ports.h"
 #include "platform/devices/random.h"
+#include "platform/formats/png_file.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/video.h"
 #include "platform/host.h"
@@ -66,8 +68,28 @@ TEST_F(PlatformResetTest, EveryGlobalGoesBackToPowerOn) {
          [] {
              printer_destination[0] = "lp";
              printer_destination[1] = "out.prn";
+             printer_page_directory = "pages";
          },
-         [] { return printer_destination[0].empty() && printer_destination[1].empty(); }},
+         [] {
+             return printer_destination[0].empty() && printer_destination[1].empty() &&
+                    printer_page_directory.empty();
+         }},
+        {"printer sheets",
+         [&] {
+             printer_page_directory = pictures;
+             bios_print_char(0, 'I');  // on the sheet, which has not come out
+         },
+         [&] {
+             // The form feed brings out a bare sheet.
+             if (printer_outcome(0).bytes != 0) return false;
+             printer_page_directory = pictures;
+             bios_print_char(0, 0x0C);
+             PngRgb page;
+             std::string error;
+             if (!png_read_rgb(printer_outcome(0).where, &page, &error)) return false;
+             return std::all_of(page.rgb.begin(), page.rgb.end(),
+                                [](uint8_t level) { return level == 0xFF; });
+         }},
         {"graphics",
          [] {
              registerdriver(&ega_vga_driver);

@@ -49,9 +49,9 @@ long ink(const PrinterPage& page) {
 std::vector<std::string> glyph_rows(unsigned char code) {
     std::vector<std::string> rows;
     const uint8_t* glyph = gfx_glyph(code);
-    for (int r = 0; r < kGlyphSide; ++r) {
+    for (int r = 0; r < glyph_side; ++r) {
         std::string row;
-        for (int c = 0; c < kGlyphSide; ++c)
+        for (int c = 0; c < glyph_side; ++c)
             row += (glyph[r] & (0x80 >> c)) != 0 ? '#' : '.';
         rows.push_back(row);
     }
@@ -91,14 +91,14 @@ TEST_F(PrinterPageTest, KnownStreamGivesThePageDotForDot) {
 
     PrinterPage page;
     int dpi = 0;
-    ASSERT_TRUE(read_page(temp("tessaro-page-001.png"), &page, &dpi));
+    ASSERT_TRUE(read_page(temp_path("tessaro-page-001.png"), &page, &dpi));
     EXPECT_EQ(dpi, 360);
     ASSERT_EQ(page.width, width);
     ASSERT_EQ(page.height, height);
     long differing = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x)
-            differing += page.inked(x, y) != (expected[static_cast<size_t>(y) * width + x] != 0);
+            differing += page.black(x, y) != (expected[static_cast<size_t>(y) * width + x] != 0);
     }
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(printer_outcome(0).pages, 1);
@@ -150,7 +150,7 @@ TEST_P(PrinterDensity, ColumnsAreSpacedByTheModesDensity) {
     const int row = static_cast<int>(top_of_form * 360 / 216 + 2);
     int first = -1, last = -1;
     for (int x = 0; x < page.width; ++x) {
-        if (!page.inked(x, row)) continue;
+        if (!page.black(x, row)) continue;
         if (first < 0) first = x;
         last = x;
     }
@@ -193,7 +193,7 @@ TEST_P(PrinterText, CharactersLandWhereTheControlCodesPutThem) {
     for (int y = 0; y < pages[0].height; ++y) {
         for (int x = 0; x < pages[0].width; ++x) {
             const bool in_cell = x >= left && x < left + 41 && y >= first_row && y < first_row + 40;
-            stray += !in_cell && pages[0].inked(x, y);
+            stray += !in_cell && pages[0].black(x, y);
         }
     }
     EXPECT_EQ(stray, 0);
@@ -277,7 +277,7 @@ TEST(PrinterPaper, PrintingPastTheFootGoesOnTheNextSheet) {
 TEST_F(PrinterPageTest, FormFeedAloneGivesABlankSheet) {
     bios_print_char(0, 0x0C);
     PrinterPage page;
-    ASSERT_TRUE(read_page(temp("tessaro-page-001.png"), &page));
+    ASSERT_TRUE(read_page(temp_path("tessaro-page-001.png"), &page));
     EXPECT_EQ(page.width, 3060);
     EXPECT_EQ(page.height, 3960);
     EXPECT_EQ(ink(page), 0);
@@ -291,7 +291,7 @@ TEST(PrinterPaper, ImageColumnsPastTheLineAreDropped) {
     const int row = static_cast<int>(top_of_form * 360 / 216 + 2);
     int last = 0;
     for (int x = 0; x < pages[0].width; ++x) {
-        if (pages[0].inked(x, row)) last = x;
+        if (pages[0].black(x, row)) last = x;
     }
     EXPECT_EQ(last, left_margin + 639 * 9 / 2 + 4);
 }

@@ -1,18 +1,15 @@
 #include "print_fixture.h"
 
-#include <png.h>
-
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "platform/devices/dot_matrix_printer.h"
 #include "platform/devices/printer_ports.h"
+#include "platform/formats/png_file.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine.h"
-#include "platform/platform.h"
 #include "platform/recording/trace.h"
-#include "platform/services/console.h"
+#include "support/picture.h"
 
 namespace {
 // Where the printer puts things on the sheet, in page pixels: the line begins 1/4 inch from the left
@@ -21,42 +18,20 @@ constexpr long left_margin_px = page_dpi / 4;
 constexpr long dot_middle_px = page_dpi / 72 / 2;
 }  // namespace
 
-void PrintHost::poll(std::vector<HostEvent>& out, bool idle) {
-    if (batches.empty()) {
-        if (idle) throw ScriptExhausted{};
-        return;
+HostInput PrintHost::poll(const MachineView& machine) {
+    if (batches.empty() && machine.deadline_us != no_deadline) {
+        ++polls;
+        return HostInput{};
     }
-    out.insert(out.end(), batches.front().begin(), batches.front().end());
-    batches.pop_front();
+    return TestHost::poll(machine);
 }
 
 void PrintTest::SetUp() {
-    platform_reset();
-    machine_options = MachineOptions{};
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-        if (c == '/') c = '_';
-    }
-    dir_ = std::filesystem::temp_directory_path() / ("tessaro_print_" + name);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    printer_page_directory = dir_.string();
-    printer_destination[0].clear();
-    printer_destination[1].clear();
-    ASSERT_TRUE(trace_open(temp("trace.jsonl").string()));
+    TessaroTest::SetUp();
+    printer_page_directory = temp_dir().string();
+    trace = TraceLog(temp_path("trace.jsonl").string());
+    ASSERT_TRUE(trace_open(trace.path()));
     host_install(&host);
-}
-
-void PrintTest::TearDown() {
-    host_install(nullptr);
-    trace_close();
-    platform_reset();
-    printer_page_directory.clear();
-    printer_destination[0].clear();
-    printer_destination[1].clear();
-    machine_options = MachineOptions{};
-    std::filesystem::remove_all(dir_);
 }
 
 void PrintTest::start_screen(bool cga) {
@@ -74,54 +49,21 @@ std::vector<uint8_t> read_bytes(const std::filesystem::path& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string> PrintTest::trace_lines(const std::string& ev) const {
-    std::ifstream in(temp("trace.jsonl"));
-    std::vector<std::string> out;
-    const std::string tag = "{\"ev\":\"" + ev + "\"";
-    for (std::string line; std::getline(in, line);) {
-        if (line.compare(0, tag.size(), tag) == 0) out.push_back(line);
-    }
-    return out;
-}
-
-// The resolution a PNG declares in its pHYs chunk, in dots an inch; 0 when it declares none.
-int declared_dpi(const std::vector<uint8_t>& file) {
-    const auto word = [&](size_t at) {
-        return static_cast<uint32_t>(file[at]) << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
-    };
-    for (size_t at = 8; at + 12 <= file.size();) {
-        const uint32_t length = word(at);
-        if (std::memcmp(&file[at + 4], "pHYs", 4) == 0 && length == 9 && at + 17 <= file.size()) {
-            const uint32_t x = word(at + 8);
-            const bool per_metre = file[at + 16] == 1;
-            return per_metre && x == word(at + 12) ? static_cast<int>(x * 0.0254 + 0.5) : 0;
-        }
-        at += 12 + static_cast<size_t>(length);
-    }
-    return 0;
-}
-
 bool read_page(const std::filesystem::path& path, PrinterPage* page, int* dpi) {
-    const std::vector<uint8_t> file = read_bytes(path);
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (file.empty() || png_image_begin_read_from_memory(&image, file.data(), file.size()) == 0) {
-        ADD_FAILURE() << path << " is not a readable PNG";
+    PngRgb picture;
+    std::string error;
+    if (!png_read_rgb(path.string(), &picture, &error)) {
+        ADD_FAILURE() << error;
         return false;
     }
-    image.format = PNG_FORMAT_GRAY;
-    std::vector<uint8_t> gray(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, gray.data(), 0, nullptr) == 0) {
-        ADD_FAILURE() << path << ": " << image.message;
-        return false;
-    }
-    page->width = static_cast<int>(image.width);
-    page->height = static_cast<int>(image.height);
-    page->rows.assign(image.height, std::vector<uint8_t>(image.width));
-    for (size_t i = 0; i < gray.size(); ++i)
-        page->rows[i / image.width][i % image.width] = gray[i] < 128 ? 1 : 0;
-    if (dpi != nullptr) *dpi = declared_dpi(file);
+    page->width = picture.width;
+    page->height = picture.height;
+    page->dots_per_inch = png_declared_dpi(path.string());
+    page->rows.assign(static_cast<size_t>(picture.height),
+                      std::vector<uint8_t>(static_cast<size_t>(picture.width)));
+    for (size_t i = 0; i < picture.rgb.size() / 3; ++i)
+        page->rows[i / page->width][i % page->width] = picture.rgb[3 * i] < 128 ? 1 : 0;
+    if (dpi != nullptr) *dpi = page->dots_per_inch;
     return true;
 }
 
@@ -135,7 +77,7 @@ std::vector<std::string> dots(const PrinterPage& page, long x720, long y216, int
             const long x =
                 left_margin_px + (x720 + static_cast<long>(across) * c) * page_dpi / 720 + dot_middle_px;
             const bool inside = x >= 0 && x < page.width && y >= 0 && y < page.height;
-            line += inside && page.inked(static_cast<int>(x), static_cast<int>(y)) ? '#' : '.';
+            line += inside && page.black(static_cast<int>(x), static_cast<int>(y)) ? '#' : '.';
         }
         out.push_back(line);
     }

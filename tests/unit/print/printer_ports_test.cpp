@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/devices/key_codes.h"
 #include "platform/graphics/graphics.h"
 #include "print/print_report.h"
 #include "print/screen_print.h"
@@ -60,20 +61,11 @@ class PrinterPortsTest : public PrintTest {
   protected:
     // A PATH whose first directory holds a fake `lp`: a shell script with `body`.
     std::string fake_lp(const std::string& body) {
-        const fs::path dir = temp("bin");
+        const fs::path dir = temp_path("bin");
         fs::create_directories(dir);
         std::ofstream(dir / "lp") << "#!/bin/sh\n" << body;
         fs::permissions(dir / "lp", fs::perms::owner_all);
         return dir.string() + ":/usr/bin:/bin";
-    }
-    // The status-line texts shown so far.
-    std::vector<std::string> statuses() const {
-        std::vector<std::string> out;
-        for (const std::string& line : trace_lines("status")) {
-            const size_t at = line.find("\"text\":\"");
-            out.push_back(line.substr(at + 8, line.rfind('"') - at - 8));
-        }
-        return out;
     }
     // The screen printed and the outcome told, as the PRINT menu does.
     void print_and_report(uint8_t port) {
@@ -83,15 +75,15 @@ class PrinterPortsTest : public PrintTest {
 };
 
 TEST_F(PrinterPortsTest, PagesGetNewNamesAndNeverReplaceAnEarlierFile) {
-    std::ofstream(temp("tessaro-page-001.png")) << "an earlier page";
+    std::ofstream(temp_path("tessaro-page-001.png")) << "an earlier page";
     send(0, one_page);
     send(1, one_page);
-    EXPECT_EQ(file_text(temp("tessaro-page-001.png")), "an earlier page");
-    EXPECT_EQ(printer_outcome(0).where, temp("tessaro-page-002.png").string());
-    EXPECT_EQ(printer_outcome(1).where, temp("tessaro-page-003.png").string());
+    EXPECT_EQ(file_text(temp_path("tessaro-page-001.png")), "an earlier page");
+    EXPECT_EQ(printer_outcome(0).where, temp_path("tessaro-page-002.png").string());
+    EXPECT_EQ(printer_outcome(1).where, temp_path("tessaro-page-003.png").string());
     for (const char* name : {"tessaro-page-002.png", "tessaro-page-003.png"}) {
         PrinterPage page;
-        ASSERT_TRUE(read_page(temp(name), &page));
+        ASSERT_TRUE(read_page(temp_path(name), &page));
         EXPECT_TRUE(std::any_of(page.rows.begin(), page.rows.end(), [](const std::vector<uint8_t>& row) {
             return std::count(row.begin(), row.end(), uint8_t{1}) > 0;
         })) << name;
@@ -102,7 +94,7 @@ TEST_F(PrinterPortsTest, PagesGetNewNamesAndNeverReplaceAnEarlierFile) {
 }
 
 TEST_F(PrinterPortsTest, ByteFileGetsTheRawStreamAppended) {
-    const fs::path file = temp("out.prn");
+    const fs::path file = temp_path("out.prn");
     std::ofstream(file, std::ios::binary) << "OLD";
     printer_destination[1] = file.string();
     send(1, {0x1B, '1', 'A', 0x0C, 0x00, 0xFF, 0x0C});
@@ -112,14 +104,14 @@ TEST_F(PrinterPortsTest, ByteFileGetsTheRawStreamAppended) {
     EXPECT_EQ(printer_outcome(1).pages, 2);
     EXPECT_EQ(printer_outcome(1).bytes, 7);
     EXPECT_EQ(printer_outcome(1).failure, PrinterFailure::none);
-    EXPECT_FALSE(fs::exists(temp("tessaro-page-001.png")));
+    EXPECT_FALSE(fs::exists(temp_path("tessaro-page-001.png")));
 }
 
 // The fake lp keeps its arguments and a copy of the file it was given.
 TEST_F(PrinterPortsTest, LpReceivesThePageAndItsOptions) {
     start_screen(false);
     putpixel(0, 0, 15);  // one column byte short of full: the page has something to tell apart
-    const fs::path jobs = temp("jobs");
+    const fs::path jobs = temp_path("jobs");
     fs::create_directories(jobs);
     const PathFor path(fake_lp("printf '%s\\n' \"$@\" > '" + (jobs / "args").string() + "'\n" +
                                "for last; do :; done\ncp \"$last\" '" + (jobs / "page.png").string() +
@@ -147,22 +139,21 @@ TEST_F(PrinterPortsTest, LpReceivesThePageAndItsOptions) {
     // The screen is colour 0 but for one pixel: the first band's first column lacks its top pin.
     EXPECT_EQ(dots(page, 0, 108, 2, 9, 2), (std::vector<std::string>{".#", "##"}));
     EXPECT_EQ(printer_outcome(1).where, "lp");
-    EXPECT_EQ(statuses().back(), "PAGE SENT TO THE PRINT QUEUE");
-    EXPECT_FALSE(fs::exists(temp("tessaro-page-001.png")));
+    EXPECT_EQ(trace.statuses().back(), "PAGE SENT TO THE PRINT QUEUE");
+    EXPECT_FALSE(fs::exists(temp_path("tessaro-page-001.png")));
 }
 
 TEST_F(PrinterPortsTest, SuccessfulPrintsSayWhereThePageWent) {
     start_screen(false);
     print_and_report(0);
-    printer_destination[1] = temp("out.prn").string();
+    printer_destination[1] = temp_path("out.prn").string();
     print_and_report(1);
-    EXPECT_EQ(statuses(),
+    EXPECT_EQ(trace.statuses(),
               (std::vector<std::string>{"PAGE SAVED AS tessaro-page-001.png", "PRINTED TO out.prn"}));
-    const std::vector<std::string> traced = trace_lines("print");
+    const std::vector<TraceRecord> traced = trace.of("print");
     ASSERT_EQ(traced.size(), 2u);
-    EXPECT_NE(traced[0].find("\"dest\":\"" + temp("tessaro-page-001.png").string() + "\""),
-              std::string::npos);
-    EXPECT_NE(traced[1].find("\"dest\":\"" + temp("out.prn").string() + "\""), std::string::npos);
+    EXPECT_EQ(traced[0].str("dest"), temp_path("tessaro-page-001.png").string());
+    EXPECT_EQ(traced[1].str("dest"), temp_path("out.prn").string());
 }
 
 struct FailureCase {
@@ -182,20 +173,20 @@ TEST_P(PrinterFailures, LostPrintIsReportedAfterThePrint) {
     const FailureCase& c = GetParam();
     if (c.destination == "/dev/full" && !fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
     start_screen(false);
-    std::ofstream(temp("plain-file")) << "not a directory";
-    if (!c.page_directory.empty()) printer_page_directory = temp(c.page_directory).string();
+    std::ofstream(temp_path("plain-file")) << "not a directory";
+    if (!c.page_directory.empty()) printer_page_directory = temp_path(c.page_directory).string();
     printer_destination[0] = c.destination.empty() || c.destination[0] == '/' || c.destination == "lp"
                                  ? c.destination
-                                 : temp(c.destination).string();
-    const PathFor path(c.lp_script.empty() ? temp("no-commands").string() : fake_lp(c.lp_script));
+                                 : temp_path(c.destination).string();
+    const PathFor path(c.lp_script.empty() ? temp_path("no-commands").string() : fake_lp(c.lp_script));
     host.batches.resize(44);  // the keyboard polls between bands
-    host.batches.push_back({HostEvent::key_press(' ', 0x39)});
+    host.then_key(char_space, scan_space);
 
     print_and_report(0);
     EXPECT_EQ(printer_outcome(0).failure, c.failure);
     EXPECT_EQ(printer_outcome(0).pages, 0);
     EXPECT_EQ(bios_print_char(0, 0x0D), 0x18);
-    EXPECT_EQ(statuses().back(), std::string(c.message) + ":PRESS ANY KEY");
+    EXPECT_EQ(trace.statuses().back(), std::string(c.message) + ":PRESS ANY KEY");
 }
 
 INSTANTIATE_TEST_SUITE_P(

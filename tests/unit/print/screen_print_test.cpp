@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "platform/devices/clock.h"
-#include "platform/devices/keyboard.h"
+#include "platform/devices/key_codes.h"
 #include "platform/devices/printer_ports.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine.h"
+#include "platform/services/keyboard_services.h"
 #include "print_fixture.h"
 
 namespace {
@@ -55,14 +56,16 @@ class ScreenPrintTest : public PrintTest {
   protected:
     void SetUp() override {
         PrintTest::SetUp();
-        printer_destination[0] = temp("lpt1.prn").string();
-        printer_destination[1] = temp("lpt2.prn").string();
+        printer_destination[0] = temp_path("lpt1.prn").string();
+        printer_destination[1] = temp_path("lpt2.prn").string();
     }
     // The whole screen, as the PRINT menu prints it.
     uint8_t print_screen(uint8_t port = 0) {
         return screen_print(0, 0, static_cast<int16_t>(getmaxx()), static_cast<int16_t>(getmaxy()), port);
     }
-    Bytes printed(uint8_t port = 0) const { return read_bytes(temp(port == 0 ? "lpt1.prn" : "lpt2.prn")); }
+    Bytes printed(uint8_t port = 0) const {
+        return read_bytes(temp_path(port == 0 ? "lpt1.prn" : "lpt2.prn"));
+    }
     static void paint_screen(int color) {
         setfillstyle(SOLID_FILL, color);
         bar(0, 0, getmaxx(), getmaxy());
@@ -98,13 +101,13 @@ TEST_P(ScreenPrintStream, BandsHeadersAndColumnBytes) {
         EXPECT_EQ(bands[b].columns, Bytes(n, expected)) << "band " << b;
     }
     EXPECT_EQ(after, Bytes{0x0C});
-    const std::vector<std::string> traced = trace_lines("print");
+    const std::vector<TraceRecord> traced = trace.of("print");
     ASSERT_EQ(traced.size(), 1u);
-    EXPECT_NE(traced[0].find("\"port\":0,\"bands\":" + std::to_string(c.bands) +
-                             ",\"bytes\":" + std::to_string(stream.size()) + ",\"cancelled\":0,\"dest\":\"" +
-                             temp("lpt1.prn").string() + "\""),
-              std::string::npos)
-        << traced[0];
+    EXPECT_EQ(traced[0].num("port"), 0);
+    EXPECT_EQ(traced[0].num("bands"), static_cast<long long>(c.bands));
+    EXPECT_EQ(traced[0].num("bytes"), static_cast<long long>(stream.size()));
+    EXPECT_EQ(traced[0].num("cancelled"), 0);
+    EXPECT_EQ(traced[0].str("dest"), temp_path("lpt1.prn").string());
 }
 
 // Colour 0 prints a dot. The 350-row screen's last band covers rows 344 to 351: its two rows below
@@ -188,15 +191,15 @@ TEST_P(ScreenPrintKeys, EscBetweenBandsCancelsAndOtherKeysAreSwallowed) {
         EXPECT_EQ(band.columns.size(), 319u);
     EXPECT_EQ(after, Bytes{0x0C});
     EXPECT_EQ(bios_key_waiting(), 0) << "a key pressed during the print is left over";
-    const std::vector<std::string> traced = trace_lines("print");
+    const std::vector<TraceRecord> traced = trace.of("print");
     ASSERT_EQ(traced.size(), 1u);
-    EXPECT_NE(traced[0].find("\"bands\":" + std::to_string(c.bands)), std::string::npos) << traced[0];
-    EXPECT_NE(traced[0].find(c.result == 0 ? "\"cancelled\":1" : "\"cancelled\":0"), std::string::npos);
+    EXPECT_EQ(traced[0].num("bands"), static_cast<long long>(c.bands));
+    EXPECT_EQ(traced[0].num("cancelled"), c.result == 0 ? 1 : 0);
 }
 
-const HostEvent esc_key = HostEvent::key_press(27, 0x01);
-const HostEvent x_key = HostEvent::key_press('x', 0x2D);
-const HostEvent alt_bracket = HostEvent::key_press(0, 0x1B);  // scan code 27, no character
+const HostEvent esc_key = TestHost::key(char_escape, scan_escape);
+const HostEvent x_key = TestHost::key('x', 0x2D);
+const HostEvent alt_bracket = TestHost::key(0, 0x1B);  // scan code 27, no character
 
 INSTANTIATE_TEST_SUITE_P(Keys, ScreenPrintKeys,
                          ::testing::Values(KeyCase{"EscDuringFirstBand", {{0, esc_key}}, 1, 0},

@@ -135,16 +135,15 @@ TEST_F(MainMenuTest, InputMenuOpensOnDeviceInUseAndMouseNeedsADriver) {
 TEST_F(MainMenuTest, PrintMenuPrintsOnThePortChosenAndRemembersIt) {
     ASSERT_TRUE(dos_set_directory(std::string(TESSARO_SOURCE_DIR) + "/tests/e2e/fixtures"));
     std::strcpy(game_settings.picture_path, "PLAIN.GRF");
-    printer_destination[1] = (temp_root_ / "lpt2.prn").string();
+    printer_destination[1] = temp_path("lpt2.prn").string();
     std::vector<PlayerStep> steps = {choose_text("  PRINT"), choose_text(" EPSON LPT2  ")};
     steps.insert(steps.end(), 44, any_key());
     steps.insert(steps.end(), {choose_text("  PRINT"), choose_text(" CANCEL PRINT"), cancel_menu()});
     play(steps);
     main_menu();
-    printer_destination[1].clear();
     EXPECT_EQ(opening_selections(), in_order({0, 0, 7, 1, 7}));
     EXPECT_EQ(game_flags.puzzle_over, 0);
-    EXPECT_EQ(std::filesystem::file_size(temp_root_ / "lpt2.prn"), 44u * (8 + 639) + 1);
+    EXPECT_EQ(std::filesystem::file_size(temp_path("lpt2.prn")), 44u * (8 + 639) + 1);
     EXPECT_TRUE(player_.finished());
 }
 
