@@ -28,8 +28,10 @@ PrinterFailure write_copy(const PrinterPage& page, std::string* path) {
     std::error_code ec;
     std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
     if (ec) dir = "/tmp";
-    std::string name = (dir / "tessaro-page-XXXXXX").string();
-    const int fd = mkstemp(name.data());
+    // The extension tells a queue that does not look inside the file what it holds.
+    constexpr int extension_length = 4;
+    std::string name = (dir / "tessaro-page-XXXXXX.png").string();
+    const int fd = mkstemps(name.data(), extension_length);
     if (fd < 0) return printer_write_failure(errno);
     *path = name;
     std::FILE* file = fdopen(fd, "wb");

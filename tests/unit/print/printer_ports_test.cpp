@@ -129,6 +129,7 @@ TEST_F(PrinterPortsTest, LpReceivesThePageAndItsOptions) {
     EXPECT_EQ(args[2], "-o");
     EXPECT_EQ(args[3], "fit-to-page");
     EXPECT_FALSE(fs::exists(args[4])) << "the copy handed to lp is left behind";
+    EXPECT_EQ(fs::path(args[4]).extension(), ".png");
 
     PrinterPage page;
     int dpi = 0;
