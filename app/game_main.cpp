@@ -14,6 +14,7 @@
 #include "platform/services/console.h"
 #include "ui/main_menu.h"
 #include "ui/status_line.h"
+#include "ui/title_screen.h"
 
 namespace {
 void set_defaults() {
@@ -76,6 +77,7 @@ void picture_loop() {
 void game_main(int argc, char** argv) {
     try {
         init_display(argc, argv);
+        title_screen();
         set_defaults();
         picture_loop();
     } catch (const HostQuit&) {

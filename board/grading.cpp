@@ -7,9 +7,9 @@
 #include "app/display.h"
 #include "app/game_state.h"
 #include "board/board.h"
-#include "input/mouse.h"
 #include "platform/graphics/graphics.h"
 #include "platform/recording/trace.h"
+#include "sound/tune_loops.h"
 #include "ui/status_line.h"
 
 namespace {
@@ -47,12 +47,6 @@ void show_grade_line(const char* line) {
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
 }
 
-// What stays of the victory tune loop until the music player exists: the click record cleared and
-// the keys pressed meanwhile thrown away.
-void after_victory_tune() {
-    if (game_settings.mouse_on == 1) mouse_event->condition = 0;
-    flush_keys();
-}
 }  // namespace
 
 const char* grade_for_score(int score, int tile_count) {
@@ -89,7 +83,7 @@ uint8_t check_completion() {
         .field("grade", grade)
         .field("line", grade_line);
 
-    after_victory_tune();
+    victory_tune_loop();
     status_message(moves_line, wait_for_player, game_settings.mouse_on, final_pause_ms);
     return 1;
 }

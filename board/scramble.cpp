@@ -11,12 +11,11 @@
 #include "platform/graphics/graphics.h"
 #include "platform/services/keyboard_services.h"
 #include "ui/status_line.h"
+#include "ui/title_screen.h"
 
 namespace {
 constexpr uint16_t most_swaps = 0xFFFF;
 
-// The title screen's title, shown on page 1 while the solved picture is copied there.
-const char* const page_one_title = " PC    TESSARO    2";
 const char* const start_prompt = "Press any key/button to start";
 
 // 1 to start, 0 when the player cancels with Esc. An extended key starts too: the flush throws its
@@ -44,7 +43,8 @@ void lay_grid() {
 // Page 1 keeps the solved picture for the peek.
 void copy_solved_picture_to_page_one() {
     setactivepage(1);
-    status_message(page_one_title);
+    // The title stands on page 1's status line, and so on the screen, while the copy is made.
+    status_message(title_text);
     for (int16_t r = 0; r < board.rows; ++r) {
         for (int16_t c = 0; c < board.cols; ++c)
             swap_tiles(copy_to_page_one, c, r, c, r);

@@ -29,6 +29,7 @@ void platform_reset() {
     mouse_driver_reset_state();
     speaker_reset();
     kit_pcx_reset();
+    music_reset();
     poll_reset();
     dos_files_reset();
     random_seed(1);

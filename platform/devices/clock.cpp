@@ -1,6 +1,7 @@
 #include "platform/devices/clock.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/machine.h"
 
@@ -23,10 +24,27 @@ struct Clock {
     int64_t last_poll_ns = 0;
     int64_t last_notify_ns = 0;
     bool drew_since_poll = false;  // the game is busy even when drawing costs nothing
+    int64_t timer_ns = 0;
+    void (*timer_handler)() = nullptr;
 };
 
 Clock emulated;
 ClockTick tick = nullptr;
+
+int64_t ns_of_us(int64_t us) {
+    return std::clamp<int64_t>(us, 0, INT64_MAX / 1000) * 1000;
+}
+
+// Time moves on to `target_ns`, stopping at the timer on the way.
+void advance_to(int64_t target_ns) {
+    while (emulated.timer_handler != nullptr && emulated.timer_ns <= target_ns) {
+        void (*handler)() = emulated.timer_handler;
+        emulated.timer_handler = nullptr;
+        emulated.now_ns = std::max(emulated.now_ns, emulated.timer_ns);
+        handler();
+    }
+    emulated.now_ns = std::max(emulated.now_ns, target_ns);
+}
 
 void time_advanced() {
     if (emulated.now_ns - emulated.last_notify_ns < notify_step_ns) return;
@@ -44,8 +62,24 @@ int64_t clock_ms() {
 }
 
 void delay(unsigned ms) {
-    emulated.now_ns += static_cast<int64_t>(ms) * 1'000'000;
+    advance_to(emulated.now_ns + static_cast<int64_t>(ms) * 1'000'000);
     time_advanced();
+}
+
+void delay_until(int64_t us) {
+    const int64_t target = ns_of_us(us);
+    if (target <= emulated.now_ns) return;
+    advance_to(target);
+    time_advanced();
+}
+
+void clock_set_timer(int64_t at_us, void (*handler)()) {
+    emulated.timer_ns = ns_of_us(at_us);
+    emulated.timer_handler = handler;
+}
+
+void clock_stop_timer() {
+    emulated.timer_handler = nullptr;
 }
 
 void clock_charge_draw(long pixels) {
@@ -53,13 +87,13 @@ void clock_charge_draw(long pixels) {
     if (machine_options.speed == DrawSpeed::fast) return;
     // No operation touches more than a few screens' worth; the bound keeps the sum in range.
     pixels = std::clamp(pixels, 0L, max_pixels_per_call);
-    emulated.now_ns += draw_call_ns + static_cast<int64_t>(pixels) * draw_pixel_ns;
+    advance_to(emulated.now_ns + draw_call_ns + static_cast<int64_t>(pixels) * draw_pixel_ns);
     time_advanced();
 }
 
 void clock_advance_to(int64_t us) {
-    const int64_t target = std::min(us, INT64_MAX / 1000) * 1000;
-    if (target > emulated.now_ns) emulated.now_ns = target;
+    const int64_t target = ns_of_us(us);
+    if (target > emulated.now_ns) advance_to(target);
 }
 
 bool clock_idle_since_last_poll() {

@@ -8,6 +8,14 @@ int64_t clock_ms();
 
 // The calibrated millisecond delay. Emulated time passes; a real host keeps in step with it.
 void delay(unsigned ms);
+// The same delay, up to emulated microsecond `us`; nothing when that time has passed.
+void delay_until(int64_t us);
+
+// The timer interrupt: `handler` runs once, with the clock reading exactly `at_us`, from inside
+// whatever delay, drawing or wait carries the clock past that time. It may set the timer again but
+// must not let time pass. Setting it replaces the timer set before.
+void clock_set_timer(int64_t at_us, void (*handler)());
+void clock_stop_timer();
 
 // Drawing cost: each graphics operation charges a fixed cost plus one per pixel it touches,
 // calibrated to a PC of the period. Nothing is charged with DrawSpeed::fast.

@@ -1,5 +1,5 @@
-// The picture-and-sound kit: calibrated delay, the PC speaker and PCX pictures. Every operation
-// returns 0 for success.
+// The picture-and-sound kit: calibrated delay, the PC speaker, the music player and PCX pictures.
+// Every operation returns 0 for success.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,10 @@ int kit_calibrate();
 int kit_speaker(int on);
 // Timer channel 2 square wave of divisor 1193280 / hz; below 32 Hz nothing changes.
 int kit_set_frequency(unsigned hz);
+// Plays a music string: in the foreground before it returns (MF), or from the timer after it returns
+// (MB); a string still playing from the timer is first waited for. Nonzero, with nothing played,
+// for no string, one over 131 characters or one of more than 128 notes and pauses.
+int kit_play(const char* text);
 
 // PCX display types 0 to 21 exist; those with a display on this PC and the video mode each needs
 // are listed in docs/pcx.md. Setting one makes it the current type.
@@ -34,3 +38,5 @@ SpeakerState speaker_state();
 void speaker_reset();
 // No current PCX display type.
 void kit_pcx_reset();
+// The music player's state and background list back to power-on.
+void music_reset();

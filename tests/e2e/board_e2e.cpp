@@ -118,6 +118,7 @@ struct Player {
             }
             boards_seen = boards;
         }
+        if (tune_playing(trace)) return "key Space";
         if (is_menu_starting_with(ev, "* IMAGES ")) {
             return ++choosers == 1 ? std::optional<std::string>("key Enter")
                                    : std::optional<std::string>("quit");

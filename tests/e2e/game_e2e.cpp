@@ -18,6 +18,7 @@
 
 namespace {
 const std::string credit = "TESSARO PICTURE PUZZLE";
+const std::string title_notice = "Runs on an emulated PC of its own";
 const std::string start_prompt = "PRESS ANY KEY TO START, ESC TO CANCEL";
 
 std::string fixture(const char* name) {
@@ -144,6 +145,8 @@ RunResult play(RunOptions options, std::vector<Step> steps) {
     size_t current = 0;
     return run_tessaro_interactive(options,
                                    [&](const std::vector<TraceRecord>& trace) -> std::optional<std::string> {
+                                       // A key ends a tune; no step is spent on it.
+                                       if (tune_playing(trace)) return "key Space";
                                        if (current >= steps.size()) return std::nullopt;
                                        const std::optional<Answer> answer = steps[current](trace);
                                        if (!answer) return std::nullopt;
@@ -194,25 +197,28 @@ TEST_P(QuitFromFirstMenu, EndsWithStatusOneAndDrawsNoPicture) {
     const QuitCase& c = GetParam();
     RunOptions options = with_plain_picture();
     options.args.insert(options.args.end(), {"--machine", c.machine});
-    options.script = "key Esc\nkey Up\nkey Enter\nshot quit.png\nkey Down\nkey Enter\n";
+    // The title's first string sets the tempo and plays nothing; a key after the second ends the tune.
+    options.script =
+        "shot title.png\nkey Space\nkey Esc\nkey Up\nkey Enter\nshot quit.png\nkey Down\nkey Enter\n";
     const RunResult run = run_tessaro(options);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.text_lines.empty());
     EXPECT_EQ(run.first("picture"), nullptr);
     EXPECT_EQ(run.first("board"), nullptr);
-    EXPECT_EQ(statuses(run), std::vector<std::string>{credit});
+    EXPECT_EQ(run.events("play").size(), 2u);
+    EXPECT_EQ(statuses(run), (std::vector<std::string>{title_notice, credit}));
     const TraceRecord* exit = run.last("exit");
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(exit->num("status"), 1);
 
-    // Outside the quit menu's box and above the status line the screen is still blank.
-    Picture shot;
+    // Outside the quit menu's box and above the status line the title screen is untouched.
+    Picture title, shot;
+    ASSERT_TRUE(read_png(run.path("title.png"), &title));
     ASSERT_TRUE(read_png(run.path("quit.png"), &shot));
-    const uint32_t blank = shot.at(0, 0);
     for (int y = 0; y < c.max_y - 12; y += 3) {
         for (int x = 0; x <= c.max_x; x += 5) {
             const bool in_box = y > (c.max_y / 2) - 30 && y < (c.max_y / 2) + 20;
-            if (!in_box && !(shot.at(x, y) == blank)) {
+            if (!in_box && !(shot.at(x, y) == title.at(x, y))) {
                 ADD_FAILURE() << "drawn at " << x << "," << y;
                 return;
             }

@@ -115,6 +115,13 @@ const TraceRecord* RunResult::last(const std::string& ev) const {
     return nullptr;
 }
 
+bool tune_playing(const std::vector<TraceRecord>& trace_so_far) {
+    for (auto it = trace_so_far.rbegin(); it != trace_so_far.rend(); ++it) {
+        if (it->ev != "poll") return it->ev == "play";
+    }
+    return false;
+}
+
 RunResult run_tessaro(const RunOptions& options) {
     RunResult run;
     write_files(run, options);

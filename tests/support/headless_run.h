@@ -56,6 +56,10 @@ struct RunResult {
 
 RunResult run_tessaro(const RunOptions& options);
 
+// True when the poll is a tune's stop test between two strings: the latest event before the poll
+// is the `play` of a music string. A key there ends the tune (the title tune at start-up too).
+bool tune_playing(const std::vector<TraceRecord>& trace_so_far);
+
 // Runs with "--script -" and answers each "poll" event: `answer` sees the trace so far and returns
 // the next script line, or nothing to close standard input (the run then ends with status 3).
 // The trace goes to standard output.

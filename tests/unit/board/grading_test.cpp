@@ -129,6 +129,7 @@ TEST_F(CompletionTest, GradeLineStandsLargeAndCentredOnAClearedTopBand) {
     paint_picture();
     const auto below_band = pixels(0, 17, screen_metrics.max_x, 40);
     game_counters.moves = 29;
+    keyboard_push('x', 0);  // ends the victory tune after its first string
     host.then_key(' ', 0);
     ASSERT_EQ(check_completion(), 1);
 

@@ -1,0 +1,53 @@
+#include "sound/tune_loops.h"
+
+#include <cstddef>
+
+#include "app/game_state.h"
+#include "input/mouse.h"
+#include "platform/devices/clock.h"
+#include "platform/devices/keyboard.h"
+#include "platform/kit/kit.h"
+#include "platform/recording/trace.h"
+#include "platform/services/console.h"
+#include "sound/tunes.h"
+#include "ui/status_line.h"
+
+namespace {
+constexpr unsigned title_end_pause_ms = 500;
+
+int play_string(const Tune& tune, size_t index) {
+    const char* text = tune.strings[index];
+    TraceEvent("play").field("tune", tune.name).field("index", static_cast<long>(index)).field("text", text);
+    return kit_play(text);
+}
+
+// The player wants the tune to stop: a key is waiting or, in mouse mode, a button event came.
+bool tune_interrupted() {
+    if (game_settings.mouse_on == 1 && mouse_event->condition != 0) return true;
+    return dos_key_waiting() != 0;
+}
+}  // namespace
+
+void title_tune_loop() {
+    if (game_settings.mouse_on == 1) {
+        mouse_show();
+        mouse_event->condition = 0;
+    }
+    for (size_t i = 0; i < title_tune.strings.size(); ++i) {
+        if (play_string(title_tune, i) != 0 || tune_interrupted()) break;
+    }
+    if (game_settings.mouse_on == 1) mouse_hide();
+    flush_keys();
+    delay(title_end_pause_ms);
+}
+
+void victory_tune_loop() {
+    if (game_settings.mouse_on == 1) mouse_event->condition = 0;
+    if (game_settings.sound_on == 1) {
+        for (size_t i = 0; i < victory_tune.strings.size(); ++i) {
+            if (play_string(victory_tune, i) != 0) dos_print("Music Error\n");
+            if (tune_interrupted()) break;
+        }
+    }
+    flush_keys();
+}

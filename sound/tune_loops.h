@@ -1,0 +1,10 @@
+// The tune loops: the title tune at start-up and the victory tune after a graded puzzle. Both test
+// for a key, and in mouse mode for a button event, between strings only.
+#pragma once
+
+// Plays whatever the sound setting says; a failing string ends the tune like a key. Ends with the
+// keys flushed and a 500 ms pause.
+void title_tune_loop();
+// Plays only with sound on; a failing string prints "Music Error" and the tune goes on. Ends with
+// the keys flushed.
+void victory_tune_loop();
