@@ -9,7 +9,6 @@
 #include "platform/kit/kit.h"
 #include "platform/recording/trace.h"
 #include "platform/services/console.h"
-#include "sound/tunes.h"
 #include "ui/status_line.h"
 
 namespace {
@@ -21,31 +20,33 @@ int play_string(const Tune& tune, size_t index) {
     return kit_play(text);
 }
 
-// The player wants the tune to stop: a key is waiting or, in mouse mode, a button event came.
+// The player wants the tune to stop: a key is waiting or, in mouse mode, a button event came. The
+// key test goes first: as an input poll it also lets a click made during the string reach the
+// record, so the click stops the tune after this string, not the next.
 bool tune_interrupted() {
-    if (game_settings.mouse_on == 1 && mouse_event->condition != 0) return true;
-    return dos_key_waiting() != 0;
+    const bool key_waiting = dos_key_waiting() != 0;
+    return key_waiting || (game_settings.mouse_on == 1 && mouse_event->condition != 0);
 }
 }  // namespace
 
-void title_tune_loop() {
+void title_tune_loop(const Tune& tune) {
     if (game_settings.mouse_on == 1) {
         mouse_show();
         mouse_event->condition = 0;
     }
-    for (size_t i = 0; i < title_tune.strings.size(); ++i) {
-        if (play_string(title_tune, i) != 0 || tune_interrupted()) break;
+    for (size_t i = 0; i < tune.strings.size(); ++i) {
+        if (play_string(tune, i) != 0 || tune_interrupted()) break;
     }
     if (game_settings.mouse_on == 1) mouse_hide();
     flush_keys();
     delay(title_end_pause_ms);
 }
 
-void victory_tune_loop() {
+void victory_tune_loop(const Tune& tune) {
     if (game_settings.mouse_on == 1) mouse_event->condition = 0;
     if (game_settings.sound_on == 1) {
-        for (size_t i = 0; i < victory_tune.strings.size(); ++i) {
-            if (play_string(victory_tune, i) != 0) dos_print("Music Error\n");
+        for (size_t i = 0; i < tune.strings.size(); ++i) {
+            if (play_string(tune, i) != 0) dos_print("Music Error\n");
             if (tune_interrupted()) break;
         }
     }

@@ -2,9 +2,11 @@
 // for a key, and in mouse mode for a button event, between strings only.
 #pragma once
 
-// Plays whatever the sound setting says; a failing string ends the tune like a key. Ends with the
-// keys flushed and a 500 ms pause.
-void title_tune_loop();
+#include "sound/tunes.h"
+
+// Plays whatever the sound setting says, with the pointer shown in mouse mode; a failing string
+// ends the tune like a key. Ends with the keys flushed and a 500 ms pause.
+void title_tune_loop(const Tune& tune = title_tune);
 // Plays only with sound on; a failing string prints "Music Error" and the tune goes on. Ends with
 // the keys flushed.
-void victory_tune_loop();
+void victory_tune_loop(const Tune& tune = victory_tune);

@@ -78,10 +78,6 @@ void clock_set_timer(int64_t at_us, void (*handler)()) {
     emulated.timer_handler = handler;
 }
 
-void clock_stop_timer() {
-    emulated.timer_handler = nullptr;
-}
-
 void clock_charge_draw(long pixels) {
     emulated.drew_since_poll = true;
     if (machine_options.speed == DrawSpeed::fast) return;

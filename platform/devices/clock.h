@@ -13,9 +13,8 @@ void delay_until(int64_t us);
 
 // The timer interrupt: `handler` runs once, with the clock reading exactly `at_us`, from inside
 // whatever delay, drawing or wait carries the clock past that time. It may set the timer again but
-// must not let time pass. Setting it replaces the timer set before.
+// must not let time pass. Setting it replaces the timer set before; a reset of the clock clears it.
 void clock_set_timer(int64_t at_us, void (*handler)());
-void clock_stop_timer();
 
 // Drawing cost: each graphics operation charges a fixed cost plus one per pixel it touches,
 // calibrated to a PC of the period. Nothing is charged with DrawSpeed::fast.

@@ -1,0 +1,230 @@
+// The tune loops: where they stop, what they throw away, and the mouse record they listen to.
+#include "sound/tune_loops.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/game_state.h"
+#include "input/mouse.h"
+#include "platform/devices/clock.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse_driver.h"
+#include "platform/host.h"
+#include "platform/machine.h"
+#include "platform/platform.h"
+#include "platform/recording/trace.h"
+
+namespace {
+
+// Four strings of a quarter second each at tempo 120, and the same with one the kit refuses.
+const char* const four_strings[] = {"T120MNC8", "D8", "E8", "F8"};
+const std::string refused_text = std::string(132, 'C');
+const char* const with_refused[] = {"T120MNC8", refused_text.c_str(), "E8", "F8"};
+const Tune four{"test", four_strings};
+const Tune failing{"test", with_refused};
+
+// What the player does at the n-th input poll, counted from 0; it also notes whether the pointer was
+// shown at each poll.
+class TunePlayer : public Host {
+  public:
+    void poll(std::vector<HostEvent>& out, bool) override {
+        pointer_shown.push_back(mouse_pointer_visible());
+        const auto it = at_poll.find(polls++);
+        if (it != at_poll.end()) out.push_back(it->second);
+    }
+    void time_passed() override {}
+    void speaker_changed(int64_t, bool, uint16_t) override {}
+
+    std::map<int, HostEvent> at_poll;
+    std::vector<bool> pointer_shown;
+    int polls = 0;
+};
+
+HostEvent key_event() {
+    return HostEvent::key_press('k', 0x25);
+}
+HostEvent button_event() {
+    HostEvent e;
+    e.kind = HostEvent::Kind::mouse_button;
+    e.button = 0;
+    e.down = true;
+    e.x = 100;
+    e.y = 100;
+    return e;
+}
+HostEvent move_event() {
+    HostEvent e;
+    e.kind = HostEvent::Kind::mouse_move;
+    e.x = 200;
+    e.y = 50;
+    return e;
+}
+
+// Keyboard mode may still have a driver and handler: the tune then does not look at the record.
+enum class Input { keyboard, keyboard_with_driver, mouse };
+
+class TuneLoopTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        machine_options = MachineOptions{};
+        platform_reset();
+        game_state_reset();
+        trace_path_ = (std::filesystem::temp_directory_path() /
+                       ("tessaro_tune_loops_" + std::to_string(getpid()) + ".jsonl"))
+                          .string();
+        ASSERT_TRUE(trace_open(trace_path_));
+        host_install(&player);
+    }
+    void TearDown() override {
+        trace_close();
+        platform_reset();
+        std::remove(trace_path_.c_str());
+    }
+
+    // A fresh PC and player for the next case.
+    void restart() {
+        TearDown();
+        player = TunePlayer{};
+        SetUp();
+    }
+
+    // The game's mouse mode as start-up sets it: the driver reset and the handler installed for
+    // button events only.
+    static void mouse_mode() {
+        game_settings.mouse_on = 1;
+        mouse_reset();
+        mouse_set_handler(button_event_mask, mouse_event_handler);
+    }
+    static void set_input(Input input) {
+        if (input == Input::keyboard) return;
+        mouse_mode();
+        if (input == Input::keyboard_with_driver) game_settings.mouse_on = 0;
+    }
+
+    // Indexes of the strings handed to the player, as the trace tells them.
+    std::vector<int> played() const {
+        std::vector<int> out;
+        std::ifstream in(trace_path_);
+        for (std::string line; std::getline(in, line);) {
+            if (line.find("\"ev\":\"play\"") == std::string::npos) continue;
+            EXPECT_NE(line.find("\"tune\":\"test\""), std::string::npos) << line;
+            out.push_back(std::stoi(line.substr(line.find("\"index\":") + 8)));
+        }
+        return out;
+    }
+
+    TunePlayer player;
+    std::string trace_path_;
+};
+
+struct StopCase {
+    const char* what;
+    Input input;
+    std::map<int, HostEvent> at_poll;
+    std::vector<int> played;
+};
+
+const std::vector<StopCase> title_stop_cases = {
+    {"nothing pressed: the whole tune", Input::keyboard, {}, {0, 1, 2, 3}},
+    {"a key after the second string", Input::keyboard, {{1, key_event()}}, {0, 1}},
+    {"a key during the last string ends nothing early", Input::keyboard, {{3, key_event()}}, {0, 1, 2, 3}},
+    {"a button in mouse mode", Input::mouse, {{1, button_event()}}, {0, 1}},
+    {"a key in mouse mode", Input::mouse, {{2, key_event()}}, {0, 1, 2}},
+    {"movement alone does not stop it", Input::mouse, {{0, move_event()}, {1, move_event()}}, {0, 1, 2, 3}},
+    {"a button in keyboard mode does not stop it",
+     Input::keyboard_with_driver,
+     {{1, button_event()}},
+     {0, 1, 2, 3}},
+};
+
+TEST_F(TuneLoopTest, TitleTuneStopsBetweenStringsOnAKeyOrAButton) {
+    for (const StopCase& c : title_stop_cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        set_input(c.input);
+        player.at_poll = c.at_poll;
+        title_tune_loop(four);
+        EXPECT_EQ(played(), c.played);
+        EXPECT_TRUE(keyboard_empty()) << "the key that stopped the tune is thrown away";
+        // A quarter second a string, then the half second pause.
+        EXPECT_EQ(clock_us(), 250'000 * static_cast<int64_t>(c.played.size()) + 500'000);
+        // In mouse mode the pointer shows through the tune and is hidden after it.
+        for (bool shown : player.pointer_shown)
+            EXPECT_EQ(shown, c.input == Input::mouse);
+        EXPECT_FALSE(mouse_pointer_visible());
+    }
+}
+
+TEST_F(TuneLoopTest, TitleTuneEndsAtAKeyAlreadyWaitingAndIgnoresAnEarlierClick) {
+    mouse_mode();
+    keyboard_push('k', 0x25);
+    keyboard_push('l', 0x26);
+    title_tune_loop(four);
+    EXPECT_EQ(played(), std::vector<int>{0});
+    EXPECT_EQ(player.polls, 0);
+    EXPECT_TRUE(keyboard_empty());
+
+    // A click before the tune, during the title's animation, is cleared when the tune starts.
+    restart();
+    mouse_mode();
+    mouse_event->condition = 2;
+    title_tune_loop(four);
+    EXPECT_EQ(played(), (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(TuneLoopTest, TitleTunePlaysWithSoundOffAndEndsAtAFailingString) {
+    game_settings.sound_on = 0;
+    ::testing::internal::CaptureStdout();
+    title_tune_loop(failing);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(played(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(player.polls, 1) << "no stop test after the string that failed";
+    EXPECT_EQ(clock_us(), 250'000 + 500'000);
+}
+
+TEST_F(TuneLoopTest, VictoryTuneStopsLikeTheTitleTuneWithoutItsPauseOrPointer) {
+    for (const StopCase& c : title_stop_cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        game_settings.sound_on = 1;
+        set_input(c.input);
+        player.at_poll = c.at_poll;
+        victory_tune_loop(four);
+        EXPECT_EQ(played(), c.played);
+        EXPECT_TRUE(keyboard_empty());
+        EXPECT_EQ(clock_us(), 250'000 * static_cast<int64_t>(c.played.size()));
+        for (bool shown : player.pointer_shown)
+            EXPECT_FALSE(shown);
+    }
+}
+
+TEST_F(TuneLoopTest, VictoryTuneReportsAFailingStringAndGoesOn) {
+    game_settings.sound_on = 1;
+    ::testing::internal::CaptureStdout();
+    victory_tune_loop(failing);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Music Error\n");
+    EXPECT_EQ(played(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(clock_us(), 3 * 250'000);
+}
+
+TEST_F(TuneLoopTest, VictoryTuneIsSilentWithSoundOffButStillClears) {
+    mouse_mode();
+    game_settings.sound_on = 0;
+    mouse_event->condition = 8;
+    keyboard_push('k', 0x25);
+    victory_tune_loop(four);
+    EXPECT_TRUE(played().empty());
+    EXPECT_EQ(player.polls, 0);
+    EXPECT_EQ(clock_us(), 0);
+    EXPECT_TRUE(keyboard_empty());
+    EXPECT_EQ(mouse_event->condition, 0);
+}
+
+}  // namespace
