@@ -15,6 +15,7 @@
 
 #include "support/headless_run.h"
 #include "support/picture.h"
+#include "support/tune_recording.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ struct Player {
     // the player solves the puzzle.
     std::vector<std::string> after_scramble;
     std::vector<std::string> after_peek;
+    bool hear_victory = false;  // let the victory tune play to its end instead of stopping it
 
     int main_menus = 0;
     int choosers = 0;
@@ -118,7 +120,7 @@ struct Player {
             }
             boards_seen = boards;
         }
-        if (tune_playing(trace)) return "key Space";
+        if (tune_playing(trace)) return hear_victory && ev->str("tune") == "victory" ? "pass" : "key Space";
         if (is_menu_starting_with(ev, "* IMAGES ")) {
             return ++choosers == 1 ? std::optional<std::string>("key Enter")
                                    : std::optional<std::string>("quit");
@@ -218,6 +220,9 @@ TEST(BoardEndToEnd, PuzzlesSolvedFromTheBoardEventAreGradedByTheTable) {
             prompt_seen = prompt_seen || status->str("text") == std::string(moves_line) + ":PRESS ANY KEY";
         }
         EXPECT_TRUE(prompt_seen) << moves_line;
+        // The key that answers the victory tune's first stop test ends it after its first string.
+        EXPECT_EQ(run.last("play")->str("tune"), "victory");
+        EXPECT_EQ(run.last("play")->num("index"), 0);
 
         // The grade line in double-size letters on a cleared band at the top, centred.
         Picture shot;
@@ -240,6 +245,36 @@ TEST(BoardEndToEnd, PuzzlesSolvedFromTheBoardEventAreGradedByTheTable) {
         EXPECT_GE(lit_right, 175 + 15 * 16);
         EXPECT_LE(lit_right, 175 + 17 * 16 - 1);
     }
+}
+
+TEST(BoardEndToEnd, VictoryTuneFollowsTheGradeToTheSampleAndThePromptComesAtItsEnd) {
+    Player player;
+    player.level_keys = " Up Enter";
+    player.hear_victory = true;
+    RunOptions options = options_with_picture({"--wav", "victory.wav"});
+    RunResult run = run_tessaro_interactive(options, std::ref(player));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.text_lines.empty()) << "no string failed";
+    std::vector<long long> victory;
+    for (const TraceRecord* play : run.events("play")) {
+        if (play->str("tune") == "victory") victory.push_back(play->num("index"));
+    }
+    EXPECT_EQ(victory, (std::vector<long long>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    const TraceRecord* grade = run.first("grade");
+    ASSERT_NE(grade, nullptr);
+    const RecordedTunes recorded = expect_recorded_tunes(run, "victory.wav");
+    EXPECT_TRUE(recorded.ok);
+    // About 25 seconds from the grade; the prompt waits for the player as soon as the tune ends.
+    EXPECT_GT(recorded.end_us / 1000 - grade->t, 24'000);
+    EXPECT_LT(recorded.end_us / 1000 - grade->t, 26'000);
+    const TraceRecord* prompt = run.last("status");
+    ASSERT_NE(prompt, nullptr);
+    bool prompt_after_tune = false;
+    for (const TraceRecord* status : run.events("status")) {
+        if (status->str("text").find(":PRESS ANY KEY") == std::string::npos || status->t < grade->t) continue;
+        prompt_after_tune = status->t == recorded.end_us / 1000;
+    }
+    EXPECT_TRUE(prompt_after_tune);
 }
 
 TEST(BoardEndToEnd, IdenticalTilesOfPlainAreasShareIdsAtMaster) {
