@@ -8,6 +8,11 @@ namespace {
 // When the anchored time line strays this far from the device's own (the two clocks drift
 // apart, or the game fell behind), the next change starts a new anchor.
 constexpr int64_t most_stray_us = 40'000;
+// The device's own clock runs a little apart from the wall clock. What it gains or loses is taken
+// up in the silence before a tone once it passes this, so no run of tones is cut or stretched by
+// it; it is above the jitter of the device position, which moves a buffer (about 12 ms) at a time.
+// A change that comes late, by contrast, keeps its place until most_stray_us.
+constexpr int64_t rest_drift_us = 15'000;
 
 }  // namespace
 
@@ -55,13 +60,29 @@ int64_t SpeakerAudio::device_sample_at(int64_t wall) const {
 void SpeakerAudio::changed(int64_t t_us, bool on, uint16_t divisor) {
     if (device_ == 0) return;
     SDL_LockAudioDevice(device_);
-    const int64_t ideal = std::max(device_sample_at(wall_us()), rendered_) + latency_us * rate_ / 1'000'000;
+    const int64_t wall = wall_us();
+    const int64_t device = device_sample_at(wall);
+    const int64_t ideal = std::max(device, rendered_) + latency_us * rate_ / 1'000'000;
     auto anchored = [&] { return anchor_sample_ + (t_us - anchor_us_) * rate_ / 1'000'000; };
+    // An off and an on at the same emulated time are no silence: the tones follow one another.
+    const bool after_silence = on && !gate_on_ && t_us > gate_changed_us_;
+    if (on != gate_on_) {
+        gate_on_ = on;
+        gate_changed_us_ = t_us;
+    }
+    // What the device's clock gained on the wall clock since the anchor (or lost: below zero).
+    const int64_t drift = (device - drift_device_sample_) - (wall - drift_wall_us_) * rate_ / 1'000'000;
     if (!anchored_ || anchored() < rendered_ ||
         std::abs(anchored() - ideal) > most_stray_us * rate_ / 1'000'000) {
         anchored_ = true;
         anchor_us_ = t_us;
         anchor_sample_ = ideal;
+        drift_wall_us_ = wall;
+        drift_device_sample_ = device;
+    } else if (after_silence && std::abs(drift) > rest_drift_us * rate_ / 1'000'000) {
+        anchor_sample_ += drift;
+        drift_wall_us_ = wall;
+        drift_device_sample_ = device;
     }
     const int64_t at = std::max(anchored(), queue_.empty() ? rendered_ : queue_.back().sample);
     queue_.push_back({at, on, divisor});

@@ -1,6 +1,7 @@
 // The PC speaker through an SDL audio device. Changes keep their emulated spacing to the sample:
 // each lands at its emulated time's offset from an anchor, which sits a fixed latency after the
-// device's position. The square wave is made in the audio callback.
+// device's position; the device's drift from the wall clock is taken up in silences. The square
+// wave is made in the audio callback.
 #pragma once
 
 #include <SDL.h>
@@ -53,7 +54,13 @@ class SpeakerAudio {
     int64_t callback_wall_us_ = 0;
     int64_t callback_sample_ = 0;  // the first sample of the last callback
     // Emulated time `anchor_us_` sounds at sample `anchor_sample_`.
+    // The gate and the emulated time it last turned on or off.
+    bool gate_on_ = false;
+    int64_t gate_changed_us_ = 0;
     bool anchored_ = false;
     int64_t anchor_us_ = 0;
     int64_t anchor_sample_ = 0;
+    // Where the device stood, by the wall clock, when the anchor was last set or moved.
+    int64_t drift_wall_us_ = 0;
+    int64_t drift_device_sample_ = 0;
 };

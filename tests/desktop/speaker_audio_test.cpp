@@ -89,4 +89,73 @@ TEST(SpeakerAudioTest, DiskDriverReceivesTheTonesAtTheirEmulatedSpacing) {
     }
 }
 
+// A device whose clock runs apart from the wall clock (SDL's disk driver runs some per cent fast)
+// must not cut or stretch a run of tones: what it gains is taken up in the silences between runs.
+TEST(SpeakerAudioTest, RunsOfTonesKeepTheirLengthsWhileTheSilencesTakeUpTheDrift) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("tessaro-drift-" + std::to_string(getpid()) + ".raw"))
+            .string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+    // Runs of eight legato tones of 50 ms, each followed by 30 ms of silence, for about four seconds.
+    constexpr int64_t tone_us = 50'000, rest_us = 30'000, runs = 10;
+    {
+        SpeakerAudio audio;
+        ASSERT_TRUE(audio.open()) << audio.error();
+        SDL_Delay(300);  // past the device's start
+        const Uint64 start = SDL_GetTicks64();
+        auto at = [&](int64_t t_us) {
+            const Uint64 due = start + static_cast<Uint64>(t_us / 1000);
+            const Uint64 now = SDL_GetTicks64();
+            if (due > now) SDL_Delay(static_cast<Uint32>(due - now));
+        };
+        int64_t t = 0;
+        for (int run = 0; run < runs; ++run) {
+            for (int k = 0; k < 8; ++k) {
+                at(t);
+                const uint16_t divisor = k % 2 == 0 ? 2712 : 1808;
+                audio.changed(t, false, divisor);
+                audio.changed(t, true, divisor);
+                t += tone_us;
+            }
+            at(t);
+            audio.changed(t, false, 1808);
+            t += rest_us;
+        }
+        SDL_Delay(static_cast<Uint32>(SpeakerAudio::latency_us / 1000 + 300));
+    }
+    const std::vector<int16_t> s = read_samples(path);
+    std::filesystem::remove(path);
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+
+    struct Span {
+        size_t begin, end;
+    };
+    std::vector<Span> sounding;
+    for (size_t i = 0; i < s.size();) {
+        if (s[i] == 0) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < s.size() && s[j] != 0)
+            ++j;
+        sounding.push_back({i, j});
+        i = j;
+    }
+    ASSERT_EQ(sounding.size(), static_cast<size_t>(runs));
+    const auto run_samples = static_cast<size_t>(8 * tone_us * 44100 / 1'000'000);
+    const auto rest_samples = static_cast<size_t>(rest_us * 44100 / 1'000'000);
+    for (size_t r = 0; r < sounding.size(); ++r) {
+        SCOPED_TRACE(testing::Message() << "run " << r);
+        EXPECT_NEAR(static_cast<double>(sounding[r].end - sounding[r].begin),
+                    static_cast<double>(run_samples), 1.0);
+        if (r == 0) continue;
+        const size_t rest = sounding[r].begin - sounding[r - 1].end;
+        EXPECT_GE(rest + 1, rest_samples / 2);
+        EXPECT_LE(rest, rest_samples + static_cast<size_t>(SpeakerAudio::latency_us * 44100 / 1'000'000));
+    }
+}
+
 }  // namespace
