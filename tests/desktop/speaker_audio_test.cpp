@@ -14,22 +14,39 @@
 
 namespace {
 
-std::vector<int16_t> read_samples(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<int16_t> samples(bytes.size() / 2);
-    for (size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
-                                          (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
+// SDL's disk driver writing to a file of the test's own for as long as this lives; the samples
+// it wrote once the device is closed.
+class DiskDriver {
+  public:
+    DiskDriver() : path_((dir_ / "sound.raw").string()) {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
     }
-    return samples;
-}
+    ~DiskDriver() {
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
+    DiskDriver(const DiskDriver&) = delete;
+    DiskDriver& operator=(const DiskDriver&) = delete;
+
+    std::vector<int16_t> samples() const {
+        std::ifstream in(path_, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<int16_t> out(bytes.size() / 2);
+        for (size_t i = 0; i < out.size(); ++i) {
+            out[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
+                                          (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
+        }
+        return out;
+    }
+
+  private:
+    TempDir dir_{"speaker_audio"};
+    std::string path_;
+};
 
 TEST(SpeakerAudioTest, DiskDriverReceivesTheTonesAtTheirEmulatedSpacing) {
-    const TempDir dir("speaker_audio");
-    const std::string path = (dir / "sound.raw").string();
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+    const DiskDriver disk;
     // A tune as the game plays it: 440 Hz, a rest, 880 Hz going straight over into 660 Hz.
     struct Step {
         int64_t t_us;
@@ -52,9 +69,7 @@ TEST(SpeakerAudioTest, DiskDriverReceivesTheTonesAtTheirEmulatedSpacing) {
         }
         SDL_Delay(static_cast<Uint32>(SpeakerAudio::latency_us / 1000 + 300));
     }
-    const std::vector<int16_t> s = read_samples(path);
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
+    const std::vector<int16_t> s = disk.samples();
 
     size_t first = 0;
     while (first < s.size() && s[first] == 0)
@@ -92,11 +107,7 @@ TEST(SpeakerAudioTest, DiskDriverReceivesTheTonesAtTheirEmulatedSpacing) {
 // A device whose clock runs apart from the wall clock (SDL's disk driver runs some per cent fast)
 // must not cut or stretch a run of tones: what it gains is taken up in the silences between runs.
 TEST(SpeakerAudioTest, RunsOfTonesKeepTheirLengthsWhileTheSilencesTakeUpTheDrift) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("tessaro-drift-" + std::to_string(getpid()) + ".raw"))
-            .string();
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+    const DiskDriver disk;
     // Runs of eight legato tones of 50 ms, each followed by 30 ms of silence, for about four seconds.
     constexpr int64_t tone_us = 50'000, rest_us = 30'000, runs = 10;
     {
@@ -124,10 +135,7 @@ TEST(SpeakerAudioTest, RunsOfTonesKeepTheirLengthsWhileTheSilencesTakeUpTheDrift
         }
         SDL_Delay(static_cast<Uint32>(SpeakerAudio::latency_us / 1000 + 300));
     }
-    const std::vector<int16_t> s = read_samples(path);
-    std::filesystem::remove(path);
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
+    const std::vector<int16_t> s = disk.samples();
 
     struct Span {
         size_t begin, end;

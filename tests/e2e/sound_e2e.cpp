@@ -11,20 +11,28 @@ namespace {
 
 const std::string credit = "TESSARO PICTURE PUZZLE";
 
-// The first status shown after the title: the credit line of picture choice.
-const TraceRecord* first_credit(const RunResult& run) {
+// A headless run of the title with its recording.
+RunResult title_run(const std::string& script) {
+    RunOptions options;
+    options.args = {"--wav", "title.wav"};
+    options.script = script;
+    RunResult run = run_tessaro(options);
+    EXPECT_EQ(run.status, 1) << run.err;
+    return run;
+}
+
+// Picture choice begins 500 ms after the tune's last string ends.
+void expect_picture_choice_after_the_pause(const RunResult& run, const RecordedTunes& recorded) {
     for (const TraceRecord* status : run.events("status")) {
-        if (status->str("text") == credit) return status;
+        if (status->str("text") != credit) continue;
+        EXPECT_EQ(status->t, (recorded.end_us + 500'000) / 1000);
+        return;
     }
-    return nullptr;
+    ADD_FAILURE() << "picture choice never came";
 }
 
 TEST(SoundE2e, TitleTuneIsRecordedToTheSampleAndPictureChoiceFollowsHalfASecondLater) {
-    RunOptions options;
-    options.args = {"--wav", "title.wav"};
-    options.script = "wait 80000\nquit\n";
-    const RunResult run = run_tessaro(options);
-    EXPECT_EQ(run.status, 1) << run.err;
+    const RunResult run = title_run("wait 80000\nquit\n");
     const auto plays = run.events("play");
     ASSERT_EQ(plays.size(), 120u);
     for (size_t i = 0; i < plays.size(); ++i) {
@@ -33,22 +41,16 @@ TEST(SoundE2e, TitleTuneIsRecordedToTheSampleAndPictureChoiceFollowsHalfASecondL
     }
     const RecordedTunes recorded = expect_recorded_tunes(run, "title.wav");
     EXPECT_TRUE(recorded.ok);
-    // About 72 seconds of music, then the 500 ms pause.
+    // About 72 seconds of music.
     const int64_t length_ms = recorded.end_us / 1000 - plays.front()->t;
     EXPECT_GT(length_ms, 70'000);
     EXPECT_LT(length_ms, 74'000);
-    const TraceRecord* after = first_credit(run);
-    ASSERT_NE(after, nullptr);
-    EXPECT_EQ(after->t, (recorded.end_us + 500'000) / 1000);
+    expect_picture_choice_after_the_pause(run, recorded);
 }
 
 TEST(SoundE2e, KeyDuringAStringEndsTheTitleTuneWhenThatStringEnds) {
-    RunOptions options;
-    options.args = {"--wav", "title.wav"};
     // The key comes at the first stop test after 3 seconds: that is after the string playing then.
-    options.script = "wait 3000\nkey Space\nquit\n";
-    const RunResult run = run_tessaro(options);
-    EXPECT_EQ(run.status, 1) << run.err;
+    const RunResult run = title_run("wait 3000\nkey Space\nquit\n");
     const auto plays = run.events("play");
     ASSERT_GE(plays.size(), 2u);
     const RecordedTunes recorded = expect_recorded_tunes(run, "title.wav");
@@ -56,9 +58,7 @@ TEST(SoundE2e, KeyDuringAStringEndsTheTitleTuneWhenThatStringEnds) {
     const long long key_at = plays.front()->t + 3000;
     EXPECT_LT(plays.back()->t, key_at) << "the string playing at the key was the last one";
     EXPECT_GE(recorded.end_us / 1000, key_at);
-    const TraceRecord* after = first_credit(run);
-    ASSERT_NE(after, nullptr);
-    EXPECT_EQ(after->t, (recorded.end_us + 500'000) / 1000);
+    expect_picture_choice_after_the_pause(run, recorded);
 }
 
 }  // namespace
