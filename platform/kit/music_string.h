@@ -15,6 +15,7 @@ struct MusicState {
     uint16_t default_sound = 45;  // a note or pause written without a length
     uint16_t default_gap = 5;
     MusicMode background_mode = MusicMode::foreground;
+    bool operator==(const MusicState&) const = default;
 };
 
 // One note or pause: `sound` hundredths at its pitch (silent for a pause), then `gap` of silence.

@@ -61,4 +61,9 @@ TEST(SoundE2e, KeyDuringAStringEndsTheTitleTuneWhenThatStringEnds) {
     expect_picture_choice_after_the_pause(run, recorded);
 }
 
+// The mouse's part of the title tune belongs here, run as above once the game brings the mouse up
+// at start-up: a click ends the tune when the string playing ends, as a key does; movement alone
+// never ends it; a click during the animation is forgotten when the tune starts. Until then the
+// tunes' stop tests see keys only, and the unit tests hold the loops to the mouse record.
+
 }  // namespace

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } else {
             check(result == MusicRead::too_long || result == MusicRead::too_many_notes);
             check(list.count == 0);
-            check(std::memcmp(&before, &state, sizeof state) == 0);
+            check(state == before);
         }
         check_state(state);
         at = end + 1;

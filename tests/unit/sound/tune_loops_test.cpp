@@ -95,8 +95,9 @@ class TuneLoopTest : public ::testing::Test {
         SetUp();
     }
 
-    // The game's mouse mode as start-up sets it: the driver reset and the handler installed for
-    // button events only.
+    // Mouse mode as the loops meet it: mouse_on, and the record's handler installed for button
+    // events only. These cases hold the loops to the record; a whole run with the mouse brought up
+    // at start-up is tested end to end (tests/e2e/sound_e2e.cpp).
     static void mouse_mode() {
         game_settings.mouse_on = 1;
         mouse_reset();

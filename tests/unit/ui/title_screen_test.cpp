@@ -16,12 +16,14 @@
 #include "platform/devices/keyboard.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/video.h"
+#include "platform/machine.h"
 #include "ui_fixture.h"
 
 namespace {
 
 struct Screen {
     const char* name;
+    Machine machine;  // the adapter the PC has
     const GraphicsDriverImage* driver_image;
     int driver, mode;
     int16_t x_scale;
@@ -32,10 +34,11 @@ struct Screen {
 };
 
 const Screen screens[] = {
-    {"vga_sixteen_colours", &ega_vga_driver, VGA, VGAMED, 1, 0, 9, 14, 3, 4},
-    {"ega_monochrome_fills", &ega_vga_driver, EGA, EGAHI, 1, 1, 15, -1, 0, 4},
-    {"cga_two_colours", &cga_driver, CGA, CGAHI, 1, 1, 1, -1, 0, 4},
-    {"cga_four_colours", &cga_driver, CGA, CGAC3, 2, 2, 1, 2, 1, 2},
+    {"vga_sixteen_colours", Machine::vga, &ega_vga_driver, VGA, VGAMED, 1, 0, 9, 14, 3, 4},
+    {"ega_monochrome_fills", Machine::ega, &ega_vga_driver, EGA, EGAHI, 1, 1, 15, -1, 0, 4},
+    {"cga_two_colours", Machine::cga, &cga_driver, CGA, CGAHI, 1, 1, 1, -1, 0, 4},
+    {"cga_four_colours", Machine::cga, &cga_driver, CGA, CGAC3, 2, 2, 1, 2, 1, 2},
+    {"hercules", Machine::herc, &herc_driver, HERCMONO, HERCMONOHI, 1, 1, 1, -1, 0, 4},
 };
 
 void PrintTo(const Screen& s, std::ostream* os) {
@@ -45,6 +48,7 @@ void PrintTo(const Screen& s, std::ostream* os) {
 class TitleScreenTest : public UiTest {
   protected:
     void start(const Screen& s) {
+        machine_options.machine = s.machine;
         registerdriver(s.driver_image);
         int driver = s.driver;
         int mode = s.mode;
