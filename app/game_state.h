@@ -35,6 +35,8 @@ extern GameCounters game_counters;
 
 // Shown on the status line before each picture choice and while a GRF picture is drawn.
 extern const char* const credit_line;
+// The name as the title screen shows it; the start prompt shows it again on page 1's status line.
+extern const char* const title_text;
 
 // The three records back to their state before start-up.
 void game_state_reset();

@@ -11,7 +11,6 @@
 #include "platform/graphics/graphics.h"
 #include "platform/services/keyboard_services.h"
 #include "ui/status_line.h"
-#include "ui/title_screen.h"
 
 namespace {
 constexpr uint16_t most_swaps = 0xFFFF;

@@ -10,8 +10,6 @@
 #include "sound/tune_loops.h"
 #include "ui/status_line.h"
 
-const char* const title_text = " PC    TESSARO    2";
-
 namespace {
 // The EGA's palette registers as the adapter starts them.
 constexpr int ega_default_palette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};

@@ -2,8 +2,5 @@
 // KEY" with its colour animation, then the title tune until a key or a click.
 #pragma once
 
-// The name as the title shows it; the start prompt shows it again on page 1's status line.
-extern const char* const title_text;
-
 // Leaves the title on the screen, the standing text settings, and an empty keyboard buffer.
 void title_screen();
