@@ -5,10 +5,10 @@
 #include "app/game_state.h"
 #include "input/mouse.h"
 #include "platform/devices/clock.h"
-#include "platform/devices/keyboard.h"
 #include "platform/kit/kit.h"
 #include "platform/recording/trace.h"
 #include "platform/services/console.h"
+#include "platform/services/keyboard_services.h"
 #include "ui/status_line.h"
 
 namespace {

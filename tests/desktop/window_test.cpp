@@ -383,50 +383,43 @@ TEST_F(WindowTest, WindowOptionsShapeThePicture) {
     }
 }
 
-// The last line whose "ev" is `ev`, or "".
-std::string last_event(const std::vector<std::string>& trace, const std::string& ev) {
-    for (auto it = trace.rbegin(); it != trace.rend(); ++it) {
-        if (trace_field(*it, "ev") == "\"" + ev + "\"") return *it;
-    }
-    return "";
-}
-
 TEST_F(WindowTest, TitleTunePlaysInStepTheWindowAnswersAndAKeyEndsTheTuneWithinAString) {
     // The title screen as its tune begins: the headless shot at the tune's first stop test.
-    const RgbImage title = headless_shot(keyboard_game, "");
+    const Picture title = headless_shot(keyboard_game, "");
     ASSERT_GT(title.width, 0);
     std::vector<std::string> options = {"--trace", (work_ / "trace.txt").string()};
     options.insert(options.end(), keyboard_game.begin(), keyboard_game.end());
     start_window(options);
-    ASSERT_FALSE(wait_for_event("play", 10'000).empty());
+    ASSERT_TRUE(wait_for_event("play", 10'000).has_value());
 
     // While the tune plays, the window follows a new size.
     x_.run({"xdotool", "windowsize", "--sync", window_, "1000", "500"});
-    RgbImage image;
+    Picture image;
     const Match shown = wait_for_picture(title, geometry(), &image);
     EXPECT_TRUE(shown.good()) << "the window did not redraw during the tune: " << shown;
 
     // A key ends the tune when the string playing ends: nothing of the tune waits in the audio queue
     // or ahead on the emulated clock. (The string may have ended between reading and pressing.)
-    const std::string playing = last_event(window_trace(), "play");
-    ASSERT_FALSE(playing.empty());
-    const int index = std::stoi(trace_field(playing, "index"));
+    auto last_play = [](const std::vector<TraceRecord>& trace) {
+        const std::vector<const TraceRecord*> plays = events_of(trace, "play");
+        return plays.empty() ? -1 : plays.back()->num("index");
+    };
+    const long long index = last_play(window_trace());
+    ASSERT_GE(index, 0);
     ASSERT_LT(index, 100) << "the tune was nearly over before the key";
     const auto pressed = std::chrono::steady_clock::now();
     key("space");
-    std::string credit;
-    for (int waited = 0; waited < 10'000 && credit.empty(); waited += 50) {
-        for (const std::string& line : window_trace()) {
-            if (line.find("\"ev\":\"status\"") != std::string::npos &&
-                line.find("TESSARO PICTURE PUZZLE") != std::string::npos)
-                credit = line;
-        }
-        if (credit.empty()) sleep_ms(50);
+    bool picture_choice = false;
+    std::vector<TraceRecord> trace;
+    for (int waited = 0; waited < 10'000 && !picture_choice; waited += 50) {
+        trace = window_trace();
+        for (const TraceRecord* status : events_of(trace, "status"))
+            picture_choice = picture_choice || status->str("text") == "TESSARO PICTURE PUZZLE";
+        if (!picture_choice) sleep_ms(50);
     }
-    ASSERT_FALSE(credit.empty()) << "picture choice never came";
+    ASSERT_TRUE(picture_choice) << "picture choice never came";
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
-    const std::vector<std::string> trace = window_trace();
-    const int last = std::stoi(trace_field(last_event(trace, "play"), "index"));
+    const long long last = last_play(trace);
     EXPECT_GE(last, index);
     EXPECT_LE(last, index + 1);
     // At most the longest string (1.7 s) and the half-second pause, with room for a busy machine.

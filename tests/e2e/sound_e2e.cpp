@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e/harness.h"
-#include "e2e/tune_recording.h"
+#include "support/headless_run.h"
+#include "support/tune_recording.h"
 
 namespace {
 

@@ -32,6 +32,11 @@ namespace {
 
 void ignore_mouse(uint16_t, uint16_t, uint16_t, uint16_t) {}
 
+bool timer_ran = false;
+void note_timer() {
+    timer_ran = true;
+}
+
 class PlatformResetTest : public TessaroTest {
   protected:
     TestHost host_;
@@ -112,6 +117,15 @@ TEST_F(PlatformResetTest, EveryGlobalGoesBackToPowerOn) {
              clock_charge_draw(100);
          },
          [] { return clock_us() == 0 && clock_idle_since_last_poll(); }},
+        {"clock's timer",
+         [] {
+             timer_ran = false;
+             clock_set_timer(1'000, note_timer);
+         },
+         [] {
+             delay(10);
+             return !timer_ran;
+         }},
         {"key buffer",
          [] {
              keyboard_push(0, 0x48);
@@ -156,6 +170,14 @@ TEST_F(PlatformResetTest, EveryGlobalGoesBackToPowerOn) {
              // A palette read for type 5 loads only while type 5 is the current one.
              uint8_t palette[pcx_palette_buffer_size] = {5, 17};
              return kit_pcx_set_palette(palette) != 0;
+         }},
+        {"music player",
+         // Octave, tempo and background mode changed, and a note left playing from the timer.
+         [] { kit_play("O7T255MBC1"); },
+         [] {
+             // Octave 4, tempo 120, in the foreground and with nothing to wait for: a quarter A of
+             // octave 4 lasts half a second from clock 0.
+             return kit_play("A4") == 0 && clock_us() == 500'000 && speaker_state().divisor == 1193280 / 880;
          }},
         {"DOS files", [&] { dos_set_directory(pictures); }, [] { return dos_directory() == "."; }},
         {"random numbers",

@@ -2,11 +2,8 @@
 #include "sound/tune_loops.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,9 +14,10 @@
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse_driver.h"
 #include "platform/host.h"
-#include "platform/machine.h"
-#include "platform/platform.h"
 #include "platform/recording/trace.h"
+#include "support/fixture.h"
+#include "support/test_host.h"
+#include "support/trace_reader.h"
 
 namespace {
 
@@ -30,34 +28,11 @@ const char* const with_refused[] = {"T120MNC8", refused_text.c_str(), "E8", "F8"
 const Tune four{"test", four_strings};
 const Tune failing{"test", with_refused};
 
-// What the player does at the n-th input poll, counted from 0; it also notes whether the pointer was
-// shown at each poll.
-class TunePlayer : public Host {
-  public:
-    void poll(std::vector<HostEvent>& out, bool) override {
-        pointer_shown.push_back(mouse_pointer_visible());
-        const auto it = at_poll.find(polls++);
-        if (it != at_poll.end()) out.push_back(it->second);
-    }
-    void time_passed() override {}
-    void speaker_changed(int64_t, bool, uint16_t) override {}
-
-    std::map<int, HostEvent> at_poll;
-    std::vector<bool> pointer_shown;
-    int polls = 0;
-};
-
 HostEvent key_event() {
-    return HostEvent::key_press('k', 0x25);
+    return TestHost::key('k', 0x25);
 }
 HostEvent button_event() {
-    HostEvent e;
-    e.kind = HostEvent::Kind::mouse_button;
-    e.button = 0;
-    e.down = true;
-    e.x = 100;
-    e.y = 100;
-    return e;
+    return TestHost::button(0, true, 100, 100);
 }
 HostEvent move_event() {
     HostEvent e;
@@ -70,29 +45,34 @@ HostEvent move_event() {
 // Keyboard mode may still have a driver and handler: the tune then does not look at the record.
 enum class Input { keyboard, keyboard_with_driver, mouse };
 
-class TuneLoopTest : public ::testing::Test {
+class TuneLoopTest : public TessaroTest {
   protected:
     void SetUp() override {
-        machine_options = MachineOptions{};
-        platform_reset();
-        game_state_reset();
-        trace_path_ = (std::filesystem::temp_directory_path() /
-                       ("tessaro_tune_loops_" + std::to_string(getpid()) + ".jsonl"))
-                          .string();
-        ASSERT_TRUE(trace_open(trace_path_));
-        host_install(&player);
-    }
-    void TearDown() override {
-        trace_close();
-        platform_reset();
-        std::remove(trace_path_.c_str());
+        TessaroTest::SetUp();
+        trace_ = TraceLog(temp_path("trace" + std::to_string(runs_++) + ".jsonl").string());
+        ASSERT_TRUE(trace_open(trace_.path()));
+        host_.on_poll = [this] { pointer_shown_.push_back(mouse_pointer_visible()); };
+        host_install(&host_);
     }
 
-    // A fresh PC and player for the next case.
+    // A fresh PC and host for the next case.
     void restart() {
         TearDown();
-        player = TunePlayer{};
+        host_ = TestHost{};
+        pointer_shown_.clear();
         SetUp();
+    }
+
+    // The first `polls` input polls answered: with the event at its poll, else with nothing. A
+    // loop that polled once more would find the input ended.
+    void answer_polls(int polls, const std::map<int, HostEvent>& at_poll = {}) {
+        for (int i = 0; i < polls; ++i) {
+            const auto it = at_poll.find(i);
+            if (it != at_poll.end())
+                host_.then({it->second});
+            else
+                host_.then_nothing();
+        }
     }
 
     // Mouse mode as the loops meet it: mouse_on, and the record's handler installed for button
@@ -110,26 +90,26 @@ class TuneLoopTest : public ::testing::Test {
     }
 
     // Indexes of the strings handed to the player, as the trace tells them.
-    std::vector<int> played() const {
-        std::vector<int> out;
-        std::ifstream in(trace_path_);
-        for (std::string line; std::getline(in, line);) {
-            if (line.find("\"ev\":\"play\"") == std::string::npos) continue;
-            EXPECT_NE(line.find("\"tune\":\"test\""), std::string::npos) << line;
-            out.push_back(std::stoi(line.substr(line.find("\"index\":") + 8)));
+    std::vector<long long> played() const {
+        std::vector<long long> out;
+        for (const TraceRecord& r : trace_.of("play")) {
+            EXPECT_EQ(r.str("tune"), "test");
+            out.push_back(r.num("index"));
         }
         return out;
     }
 
-    TunePlayer player;
-    std::string trace_path_;
+    TestHost host_;
+    TraceLog trace_;
+    std::vector<bool> pointer_shown_;  // at each input poll
+    int runs_ = 0;
 };
 
 struct StopCase {
     const char* what;
     Input input;
     std::map<int, HostEvent> at_poll;
-    std::vector<int> played;
+    std::vector<long long> played;
 };
 
 const std::vector<StopCase> title_stop_cases = {
@@ -150,14 +130,14 @@ TEST_F(TuneLoopTest, TitleTuneStopsBetweenStringsOnAKeyOrAButton) {
         SCOPED_TRACE(c.what);
         restart();
         set_input(c.input);
-        player.at_poll = c.at_poll;
+        answer_polls(4, c.at_poll);
         title_tune_loop(four);
         EXPECT_EQ(played(), c.played);
         EXPECT_TRUE(keyboard_empty()) << "the key that stopped the tune is thrown away";
         // A quarter second a string, then the half second pause.
         EXPECT_EQ(clock_us(), 250'000 * static_cast<int64_t>(c.played.size()) + 500'000);
         // In mouse mode the pointer shows through the tune and is hidden after it.
-        for (bool shown : player.pointer_shown)
+        for (bool shown : pointer_shown_)
             EXPECT_EQ(shown, c.input == Input::mouse);
         EXPECT_FALSE(mouse_pointer_visible());
     }
@@ -168,25 +148,27 @@ TEST_F(TuneLoopTest, TitleTuneEndsAtAKeyAlreadyWaitingAndIgnoresAnEarlierClick) 
     keyboard_push('k', 0x25);
     keyboard_push('l', 0x26);
     title_tune_loop(four);
-    EXPECT_EQ(played(), std::vector<int>{0});
-    EXPECT_EQ(player.polls, 0);
+    EXPECT_EQ(played(), std::vector<long long>{0});
+    EXPECT_EQ(host_.polls, 0);
     EXPECT_TRUE(keyboard_empty());
 
     // A click before the tune, during the title's animation, is cleared when the tune starts.
     restart();
     mouse_mode();
     mouse_event->condition = 2;
+    answer_polls(4);
     title_tune_loop(four);
-    EXPECT_EQ(played(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(played(), (std::vector<long long>{0, 1, 2, 3}));
 }
 
 TEST_F(TuneLoopTest, TitleTunePlaysWithSoundOffAndEndsAtAFailingString) {
     game_settings.sound_on = 0;
+    answer_polls(1);
     ::testing::internal::CaptureStdout();
     title_tune_loop(failing);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(played(), (std::vector<int>{0, 1}));
-    EXPECT_EQ(player.polls, 1) << "no stop test after the string that failed";
+    EXPECT_EQ(played(), (std::vector<long long>{0, 1}));
+    EXPECT_EQ(host_.polls, 1) << "no stop test after the string that failed";
     EXPECT_EQ(clock_us(), 250'000 + 500'000);
 }
 
@@ -196,22 +178,23 @@ TEST_F(TuneLoopTest, VictoryTuneStopsLikeTheTitleTuneWithoutItsPauseOrPointer) {
         restart();
         game_settings.sound_on = 1;
         set_input(c.input);
-        player.at_poll = c.at_poll;
+        answer_polls(4, c.at_poll);
         victory_tune_loop(four);
         EXPECT_EQ(played(), c.played);
         EXPECT_TRUE(keyboard_empty());
         EXPECT_EQ(clock_us(), 250'000 * static_cast<int64_t>(c.played.size()));
-        for (bool shown : player.pointer_shown)
+        for (bool shown : pointer_shown_)
             EXPECT_FALSE(shown);
     }
 }
 
 TEST_F(TuneLoopTest, VictoryTuneReportsAFailingStringAndGoesOn) {
     game_settings.sound_on = 1;
+    answer_polls(4);
     ::testing::internal::CaptureStdout();
     victory_tune_loop(failing);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Music Error\n");
-    EXPECT_EQ(played(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(played(), (std::vector<long long>{0, 1, 2, 3}));
     EXPECT_EQ(clock_us(), 3 * 250'000);
 }
 
@@ -222,7 +205,7 @@ TEST_F(TuneLoopTest, VictoryTuneIsSilentWithSoundOffButStillClears) {
     keyboard_push('k', 0x25);
     victory_tune_loop(four);
     EXPECT_TRUE(played().empty());
-    EXPECT_EQ(player.polls, 0);
+    EXPECT_EQ(host_.polls, 0);
     EXPECT_EQ(clock_us(), 0);
     EXPECT_TRUE(keyboard_empty());
     EXPECT_EQ(mouse_event->condition, 0);

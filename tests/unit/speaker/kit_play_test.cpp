@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/devices/clock.h"
 #include "platform/host.h"
 #include "platform/kit/kit.h"
-#include "platform/machine.h"
-#include "platform/platform.h"
+#include "support/fixture.h"
+#include "support/test_host.h"
 
 namespace {
 
@@ -24,30 +25,35 @@ void PrintTo(const Change& c, std::ostream* os) {
     *os << "{" << c.t_ms << " ms, " << (c.on ? "on" : "off") << ", " << c.divisor << "}";
 }
 
-class SpeakerLog : public Host {
-  public:
-    void poll(std::vector<HostEvent>&, bool) override {}
-    void time_passed() override {}
-    void speaker_changed(int64_t t_us, bool on, uint16_t divisor) override {
-        EXPECT_EQ(t_us % 1000, 0) << "every change falls on a whole millisecond";
-        changes.push_back({t_us / 1000, on, divisor});
-    }
-    std::vector<Change> changes;
-};
-
 // The kit's divisors of the pitches used here: C, D, E and A of octave 4 and A of octave 3.
 constexpr uint16_t c4 = 1193280 / 523, d4 = 1193280 / 587, e4 = 1193280 / 659, a4 = 1193280 / 880,
                    a3 = 1193280 / 440;
 
-class KitPlayTest : public ::testing::Test {
+class KitPlayTest : public TessaroTest {
   protected:
     void SetUp() override {
-        machine_options = MachineOptions{};
-        platform_reset();
-        host_install(&log);
+        TessaroTest::SetUp();
+        host_install(&host_);
     }
-    void TearDown() override { platform_reset(); }
-    SpeakerLog log;
+
+    // A fresh PC: power-on player state, clock 0, no change heard yet.
+    void restart() {
+        reset_everything();
+        host_ = TestHost{};
+        host_install(&host_);
+    }
+
+    // The speaker's changes so far, in whole milliseconds.
+    std::vector<Change> changes() const {
+        std::vector<Change> out;
+        for (const SpeakerChange& c : host_.speaker_changes) {
+            EXPECT_EQ(c.t_us % 1000, 0) << "every change falls on a whole millisecond";
+            out.push_back({c.t_us / 1000, c.on, c.divisor});
+        }
+        return out;
+    }
+
+    TestHost host_;
 };
 
 TEST_F(KitPlayTest, ForegroundPlaysEveryPartAtItsTimeBeforeReturning) {
@@ -88,11 +94,9 @@ TEST_F(KitPlayTest, ForegroundPlaysEveryPartAtItsTimeBeforeReturning) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        platform_reset();
-        host_install(&log);
-        log.changes.clear();
+        restart();
         EXPECT_EQ(kit_play(c.text), 0);
-        EXPECT_EQ(log.changes, c.changes);
+        EXPECT_EQ(changes(), c.changes);
         EXPECT_EQ(clock_us(), c.end_ms * 1000);
         EXPECT_FALSE(speaker_state().on);
     }
@@ -101,13 +105,11 @@ TEST_F(KitPlayTest, ForegroundPlaysEveryPartAtItsTimeBeforeReturning) {
 TEST_F(KitPlayTest, StateLastsFromStringToStringUntilThePcIsReset) {
     EXPECT_EQ(kit_play("O3T240MN"), 0);
     EXPECT_EQ(kit_play("A4"), 0);  // tempo 240: a quarter is 25 hundredths
-    EXPECT_EQ(log.changes.front().divisor, a3);
+    EXPECT_EQ(changes().front().divisor, a3);
     EXPECT_EQ(clock_us(), 250'000);
-    platform_reset();
-    host_install(&log);
-    log.changes.clear();
+    restart();
     EXPECT_EQ(kit_play("A4"), 0);  // octave 4 and tempo 120 again
-    EXPECT_EQ(log.changes.front().divisor, a4);
+    EXPECT_EQ(changes().front().divisor, a4);
     EXPECT_EQ(clock_us(), 500'000);
 }
 
@@ -116,12 +118,12 @@ TEST_F(KitPlayTest, RefusedStringPlaysNothingAndChangesNothing) {
     const std::string too_many = "O1" + std::string(129, 'P');
     for (const std::string& text : {too_long, too_many}) {
         EXPECT_NE(kit_play(text.c_str()), 0);
-        EXPECT_TRUE(log.changes.empty());
+        EXPECT_TRUE(changes().empty());
         EXPECT_EQ(clock_us(), 0);
     }
     EXPECT_NE(kit_play(nullptr), 0);
     EXPECT_EQ(kit_play("T120MNA8"), 0);
-    EXPECT_EQ(log.changes.front().divisor, a4) << "still octave 4";
+    EXPECT_EQ(changes().front().divisor, a4) << "still octave 4";
 }
 
 TEST_F(KitPlayTest, BackgroundPlaysFromTheTimerAndTheNextStringWaitsForIt) {
@@ -132,7 +134,7 @@ TEST_F(KitPlayTest, BackgroundPlaysFromTheTimerAndTheNextStringWaitsForIt) {
     delay(100);
     clock_charge_draw(0);
     delay(300);
-    EXPECT_EQ(log.changes,
+    EXPECT_EQ(changes(),
               (std::vector<Change>{
                   {0, false, c4}, {0, true, c4}, {210, false, c4}, {250, false, d4}, {250, true, d4}}));
     // The next string waits for the list to end at 500 ms, then plays from the timer as well.
@@ -142,7 +144,7 @@ TEST_F(KitPlayTest, BackgroundPlaysFromTheTimerAndTheNextStringWaitsForIt) {
     const std::vector<Change> expected = {{0, false, c4},   {0, true, c4},   {210, false, c4},
                                           {250, false, d4}, {250, true, d4}, {460, false, d4},
                                           {500, false, e4}, {500, true, e4}, {710, false, e4}};
-    EXPECT_EQ(log.changes, expected);
+    EXPECT_EQ(changes(), expected);
     // Back in the foreground, the string plays before kit_play returns.
     EXPECT_EQ(kit_play("MFC8"), 0);
     EXPECT_EQ(clock_us(), 2'250'000);

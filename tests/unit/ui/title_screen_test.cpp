@@ -75,8 +75,8 @@ class TitleScreenTest : public UiTest {
     std::vector<int> played() const {
         std::vector<int> out;
         for (const TraceRecord& r : trace_.of("play")) {
-            EXPECT_EQ(r.text.at("tune"), "title");
-            out.push_back(r.number("index"));
+            EXPECT_EQ(r.str("tune"), "title");
+            out.push_back(static_cast<int>(r.num("index")));
         }
         return out;
     }
@@ -206,7 +206,7 @@ TEST_F(TitleScreenTest, KeyPressedDuringTheAnimationEndsTheTuneAfterItsFirstStri
     EXPECT_EQ(played(), std::vector<int>{0});
     EXPECT_TRUE(keyboard_empty());
     // The first string only sets octave and tempo; the screen ends 500 ms after it.
-    EXPECT_EQ(clock_ms() - trace_.of("play").at(0).number("t"), 500);
+    EXPECT_EQ(clock_ms() - trace_.of("play").at(0).t, 500);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "e2e/harness.h"
+#include "support/headless_run.h"
 
 struct RecordedTunes {
     bool ok = false;

@@ -1,4 +1,4 @@
-#include "e2e/tune_recording.h"
+#include "support/tune_recording.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "platform/devices/speaker_wave.h"
 #include "platform/kit/music_string.h"
 #include "platform/recording/wav_recorder.h"
-#include "unit/speaker/wav_reader.h"
+#include "support/wav_reader.h"
 
 namespace {
 
