@@ -79,6 +79,8 @@ RunResult play(const RunOptions& options, const std::vector<Step>& steps) {
     size_t current = 0;
     return run_tessaro_interactive(options,
                                    [&](const std::vector<TraceRecord>& trace) -> std::optional<std::string> {
+                                       // A key ends the title tune; no step is spent on it.
+                                       if (tune_playing(trace)) return "key Space";
                                        if (current >= steps.size()) return std::nullopt;
                                        const std::optional<Answer> answer = steps[current](trace);
                                        if (!answer) return std::nullopt;
@@ -146,6 +148,7 @@ TEST_P(PrintToByteFile, ScreenGoesToTheFileAsTheDosStream) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     RunOptions options = with_castle(args);
     options.script =
+        "key Space\n"  // ends the title tune after its first string
         "key Enter\n"
         "key Down Down Down Down Down Down Down\n"
         "key Enter\n"
