@@ -15,6 +15,7 @@
 #include "host/command_line.h"
 #include "host/exit_status.h"
 #include "host/headless/headless_host.h"
+#include "host/player/player_dirs.h"
 #include "platform/devices/printer_ports.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -43,24 +44,21 @@ bool holds_pictures(const fs::path& dir) {
     return dos_find_first("*.GRF", 0, &found) == 0 || dos_find_first("*.PCX", 0, &found) == 0;
 }
 
-fs::path executable_dir(const char* argv0) {
+bool readable_dir(const std::string& dir) {
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = fs::absolute(argv0, ec);
-    return exe.parent_path();
+    return !dir.empty() && fs::is_directory(dir, ec) && dos_set_directory(dir);
 }
 
-// The current directory when it holds pictures; else the bundled ones, looked for beside the
-// executable first so that a moved build or an installed copy finds its own.
-std::string default_picture_dir(const char* argv0) {
-    if (holds_pictures(".")) return ".";
-    const fs::path exe_dir = executable_dir(argv0);
-    const fs::path candidates[] = {exe_dir / "../../data/pictures", exe_dir / "../share/tessaro/pictures",
-                                   TESSARO_BUNDLED_PICTURES};
-    for (const fs::path& dir : candidates) {
-        if (holds_pictures(dir)) return dir.lexically_normal().string();
+// The current directory when it holds pictures; else the player's own pictures over the bundled
+// ones (either may be missing: the player's until the first import).
+std::vector<std::string> default_picture_dirs() {
+    if (holds_pictures(".")) return {"."};
+    std::vector<std::string> dirs;
+    for (const std::string& dir : {player_pictures_dir(), bundled_pictures_dir()}) {
+        if (readable_dir(dir)) dirs.push_back(dir);
     }
-    return ".";
+    if (dirs.empty()) dirs.push_back(".");
+    return dirs;
 }
 
 std::unique_ptr<Host> make_headless_host(const CommandLine& cl) {
@@ -121,10 +119,14 @@ void refuse_output_over_script(const CommandLine& cl) {
     }
 }
 
-void start_up(const CommandLine& cl, const char* argv0) {
+void start_up(const CommandLine& cl) {
     refuse_output_over_script(cl);
-    const std::string dir = cl.dir.empty() ? default_picture_dir(argv0) : cl.dir;
-    if (!dos_set_directory(dir)) throw StartupError{"the picture directory \"" + dir + "\" cannot be read"};
+    if (cl.dir.empty()) {
+        const std::vector<std::string> dirs = default_picture_dirs();
+        if (!dos_set_directories(dirs)) throw StartupError{"the picture directories cannot be read"};
+    } else if (!dos_set_directory(cl.dir)) {
+        throw StartupError{"the picture directory \"" + cl.dir + "\" cannot be read"};
+    }
     machine_options = cl.machine;
     printer_destination[0] = cl.lpt[0];
     printer_destination[1] = cl.lpt[1];
@@ -154,7 +156,7 @@ int main(int argc, char** argv) {
     int status = exit_usage;
     std::unique_ptr<Host> host;
     try {
-        start_up(cl, argv[0]);
+        start_up(cl);
         host = make_host(cl);
         host_install(host.get());
         status = run_game(cl);

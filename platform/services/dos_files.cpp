@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct DirEntry {
+    size_t layer = 0;  // which of the stacked host directories holds it
     std::string host_name;
     std::string upper_name;  // the host name in upper case
     std::string dos_name;    // "NAME.EXT", upper case, unique within the listing
@@ -50,7 +51,7 @@ constexpr size_t kept_searches = 4;
 constexpr size_t max_open_files = 15;
 
 struct DosFiles {
-    std::string directory = ".";
+    std::vector<std::string> directories = {"."};  // the first holds what wins a shared name
     std::vector<Search> searches;
     uint32_t next_search_id = 1;
     std::vector<std::unique_ptr<OpenFile>> open_files;
@@ -134,16 +135,16 @@ bool listed(const fs::directory_entry& entry, bool* directory) {
     return !ec && fs::is_regular_file(target);
 }
 
-// The directory as DOS shows it, in name order so that aliases are stable.
-std::vector<DirEntry> read_listing() {
-    std::vector<DirEntry> entries;
+// One host directory's entries.
+void read_layer(size_t layer, std::vector<DirEntry>* entries) {
     std::error_code ec;
-    fs::directory_iterator it(dos_files.directory, ec);
+    fs::directory_iterator it(dos_files.directories[layer], ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::error_code entry_ec;
         bool directory = false;
         if (!listed(*it, &directory)) continue;
         DirEntry entry;
+        entry.layer = layer;
         entry.host_name = it->path().filename().string();
         entry.upper_name = upper_case(entry.host_name);
         entry.directory = directory;
@@ -151,12 +152,28 @@ std::vector<DirEntry> read_listing() {
             const uintmax_t size = it->file_size(entry_ec);
             entry.size = entry_ec ? 0 : static_cast<uint32_t>(std::min<uintmax_t>(size, UINT32_MAX));
         }
-        entries.push_back(std::move(entry));
+        entries->push_back(std::move(entry));
     }
+}
+
+// The directory as DOS shows it, in name order so that aliases are stable. With stacked host
+// directories a name (ignoring case, as DOS reads it) comes from the first directory that has it.
+std::vector<DirEntry> read_listing() {
+    std::vector<DirEntry> entries;
+    for (size_t layer = 0; layer < dos_files.directories.size(); ++layer)
+        read_layer(layer, &entries);
     // Ignoring case, as the player reads the names; the exact name breaks ties.
     std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
-        return a.upper_name != b.upper_name ? a.upper_name < b.upper_name : a.host_name < b.host_name;
+        if (a.upper_name != b.upper_name) return a.upper_name < b.upper_name;
+        return a.host_name != b.host_name ? a.host_name < b.host_name : a.layer < b.layer;
     });
+    std::map<std::string, size_t> first_layer;
+    for (const DirEntry& entry : entries) {
+        const auto [at, fresh] = first_layer.emplace(entry.upper_name, entry.layer);
+        if (!fresh) at->second = std::min(at->second, entry.layer);
+    }
+    std::erase_if(entries,
+                  [&](const DirEntry& entry) { return entry.layer != first_layer.at(entry.upper_name); });
     std::set<std::string> taken;
     for (DirEntry& entry : entries) {
         if (valid_short_name(entry.host_name) && taken.insert(entry.upper_name).second) {
@@ -309,7 +326,7 @@ DosFile* dos_open(const char* name) {
     const std::vector<DirEntry> entries = read_listing();
     const DirEntry* entry = resolve(entries, name);
     if (entry == nullptr || entry->directory) return nullptr;
-    const fs::path path = fs::path(dos_files.directory) / entry->host_name;
+    const fs::path path = fs::path(dos_files.directories[entry->layer]) / entry->host_name;
     // A link is followed; what it leads to must be a regular file, checked on the open file itself.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
@@ -359,18 +376,33 @@ void dos_close(DosFile* handle) {
                 files.end());
 }
 
-bool dos_set_directory(const std::string& host_dir) {
+namespace {
+bool readable_directory(const std::string& host_dir) {
     std::error_code ec;
     if (host_dir.empty() || !fs::is_directory(host_dir, ec)) return false;
     fs::directory_iterator probe(host_dir, ec);
-    if (ec) return false;
-    dos_files.directory = host_dir;
+    return !ec;
+}
+}  // namespace
+
+bool dos_set_directory(const std::string& host_dir) {
+    return dos_set_directories({host_dir});
+}
+
+bool dos_set_directories(const std::vector<std::string>& host_dirs) {
+    if (host_dirs.empty() || !std::all_of(host_dirs.begin(), host_dirs.end(), readable_directory))
+        return false;
+    dos_files.directories = host_dirs;
     dos_files.searches.clear();
     return true;
 }
 
 const std::string& dos_directory() {
-    return dos_files.directory;
+    return dos_files.directories.front();
+}
+
+bool dos_name_char(char c) {
+    return valid_dos_char(static_cast<unsigned char>(c));
 }
 
 void dos_files_reset() {

@@ -2,12 +2,14 @@
 // stable short aliases for host names that are not 8.3, directories matching too), case-insensitive
 // matching and opening, and buffered binary reading. Only names that the directory search offers
 // and plain 8.3 names without a path open; nothing outside the picture directory is reachable but
-// the regular files that links in it lead to.
+// the regular files that links in it lead to. The current directory may stack several host
+// directories (the player's own pictures over the bundled ones).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr uint8_t FA_RDONLY = 0x01;
 constexpr uint8_t FA_HIDDEN = 0x02;
@@ -40,6 +42,13 @@ void dos_close(DosFile* file);
 // Platform side: the host directory shown as the current directory. False when it is not a
 // readable directory.
 bool dos_set_directory(const std::string& host_dir);
+// Several host directories shown as one current directory: where two hold the same name (ignoring
+// case, as DOS does), the earlier one's entry is listed and opened, the later one's is not there.
+// False, changing nothing, when any of them is not a readable directory.
+bool dos_set_directories(const std::vector<std::string>& host_dirs);
+// The first of the directories shown.
 const std::string& dos_directory();
+// Whether DOS takes `c` in a file name.
+bool dos_name_char(char c);
 // Power-on: every open file closed, every search forgotten, the current directory ".".
 void dos_files_reset();

@@ -502,3 +502,53 @@ TEST(GameE2e, CancellingBothListsStillPlaysTheCurrentPicture) {
     EXPECT_EQ(pictures[0]->str("path"), "TESSARO.GRF");
     EXPECT_NE(run.first("board"), nullptr);
 }
+
+namespace {
+// The screen at the start prompt of `name`, chosen from the PCX list, and the items of that list.
+struct ShownPcx {
+    std::string shot;
+    std::vector<std::string> list;
+};
+
+ShownPcx show_pcx(RunOptions options, const std::string& name) {
+    options.args.insert(options.args.end(), {"--seed", "5"});
+    const Step shot = [](const std::vector<TraceRecord>&) { return Answer{"shot shown.png", true}; };
+    const RunResult run = play(options, {press("Esc"), pick("  PCX"), pick(name), pick("  START   "), shot});
+    ShownPcx shown;
+    shown.shot = file_bytes(run.path("shown.png"));
+    for (const std::vector<std::string>& items : menus_opened(run)) {
+        if (std::find(items.begin(), items.end(), name) != items.end()) shown.list = items;
+    }
+    EXPECT_FALSE(shown.shot.empty()) << name << ": " << run.err;
+    return shown;
+}
+}  // namespace
+
+// Without --dir the PCX list holds the bundled photographs and the player's own under DOS's names,
+// and a player's picture with a bundled name is the one shown.
+TEST(GameE2e, ThePlayersOwnPicturesJoinTheBundledOnesAndWinASharedName) {
+    const std::vector<std::string> names = bundled_pcx_names();
+    ASSERT_GE(names.size(), 2u);
+    const std::string& shared = names[0];
+    const std::string& other = names[1];
+    const std::string other_bytes = file_bytes(bundled_pictures() / (other + ".PCX"));
+    std::string lower = shared;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+
+    RunOptions players;
+    players.files["data/tessaro/pictures/" + lower + ".pcx"] = other_bytes;
+    players.files["data/tessaro/pictures/My Photo.pcx"] = other_bytes;
+    const ShownPcx mine = show_pcx(players, shared);
+    const ShownPcx reference = show_pcx(RunOptions{}, other);
+    const ShownPcx bundled = show_pcx(RunOptions{}, shared);
+
+    std::vector<std::string> expected = names;
+    expected.push_back("MYPHOT~1");
+    std::sort(expected.begin(), expected.end());
+    ASSERT_GE(mine.list.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(mine.list.end() - static_cast<long>(expected.size()), mine.list.end()),
+              expected);
+    EXPECT_EQ(mine.shot, reference.shot) << shared << " shows the player's picture";
+    EXPECT_NE(bundled.shot, reference.shot) << "the two bundled pictures look different";
+}

@@ -17,7 +17,12 @@ namespace {
 constexpr unsigned run_limit_seconds = 120;
 
 std::vector<std::string> command_for(const RunOptions& options, bool script_on_stdin, TraceTo trace) {
-    std::vector<std::string> args = {TESSARO_BINARY, "--headless"};
+    std::vector<std::string> args = {TESSARO_BINARY};
+    if (!options.headless) {
+        args.insert(args.end(), options.args.begin(), options.args.end());
+        return args;
+    }
+    args.push_back("--headless");
     bool speed_given = false;
     for (const std::string& arg : options.args) {
         if (arg.rfind("--speed", 0) == 0) speed_given = true;
@@ -54,8 +59,18 @@ void write_files(const RunResult& run, const RunOptions& options) {
     if (!options.script.empty()) std::ofstream(run.path("script.txt"), std::ios::binary) << options.script;
 }
 
+// The run's own player directories, then the options' variables.
+std::map<std::string, std::string> environment_for(const RunOptions& options, const fs::path& dir) {
+    std::map<std::string, std::string> env = {{"XDG_CONFIG_HOME", (dir / "config").string()},
+                                              {"XDG_DATA_HOME", (dir / "data").string()}};
+    for (const auto& [name, value] : options.env)
+        env[name] = value;
+    return env;
+}
+
 // Starts the program in `dir` with the given descriptors as its standard streams.
-pid_t spawn(const std::vector<std::string>& args, const fs::path& dir, int in, int out, int err) {
+pid_t spawn(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+            const fs::path& dir, int in, int out, int err) {
     std::vector<char*> argv;
     std::vector<std::string> copies = args;
     for (std::string& arg : copies)
@@ -67,6 +82,12 @@ pid_t spawn(const std::vector<std::string>& args, const fs::path& dir, int in, i
         dup2(out, 1);
         dup2(err, 2);
         if (chdir(dir.c_str()) != 0) _exit(127);
+        for (const auto& [name, value] : env) {
+            if (value.empty())
+                unsetenv(name.c_str());
+            else
+                setenv(name.c_str(), value.c_str(), 1);
+        }
         alarm(run_limit_seconds);
         execv(argv[0], argv.data());
         _exit(127);
@@ -130,8 +151,8 @@ RunResult run_tessaro(const RunOptions& options) {
         open(options.script_on_stdin ? run.path("script.txt").c_str() : "/dev/null", O_RDONLY | O_CLOEXEC);
     const int out = open(run.path("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int err = open(run.path("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const pid_t pid =
-        spawn(command_for(options, options.script_on_stdin, options.trace), run.dir.path(), in, out, err);
+    const pid_t pid = spawn(command_for(options, options.script_on_stdin, options.trace),
+                            environment_for(options, run.dir.path()), run.dir.path(), in, out, err);
     close(in);
     close(out);
     close(err);
@@ -153,8 +174,9 @@ RunResult run_tessaro_interactive(const RunOptions& options, const PollAnswer& a
     if (pipe2(to_child, O_CLOEXEC) != 0 || pipe2(from_child, O_CLOEXEC) != 0) return run;
     const int err = open(run.path("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     signal(SIGPIPE, SIG_IGN);
-    const pid_t pid = spawn(command_for(effective, true, TraceTo::standard_output), run.dir.path(),
-                            to_child[0], from_child[1], err);
+    const pid_t pid =
+        spawn(command_for(effective, true, TraceTo::standard_output),
+              environment_for(effective, run.dir.path()), run.dir.path(), to_child[0], from_child[1], err);
     close(to_child[0]);
     close(from_child[1]);
     close(err);
@@ -200,4 +222,8 @@ RunResult run_tessaro_interactive(const RunOptions& options, const PollAnswer& a
 
 fs::path bundled_pictures() {
     return fs::path(TESSARO_SOURCE_DIR) / "data" / "pictures";
+}
+
+fs::path player_pictures(const RunResult& run) {
+    return run.path("data/tessaro/pictures");
 }

@@ -14,7 +14,9 @@
 //
 // Every run gets a fresh temporary working directory (removed with its RunResult), into which
 // `files` are written first; relative paths of `shot` lines land there. `--headless`,
-// `--speed fast` (unless args name a --speed) and the trace option are added here.
+// `--speed fast` (unless args name a --speed) and the trace option are added here. The player's
+// directories are the run's own (XDG_CONFIG_HOME and XDG_DATA_HOME are `config/` and `data/` in
+// it), so no run sees the pictures or settings of whoever runs the tests.
 #pragma once
 
 #include <filesystem>
@@ -37,6 +39,8 @@ struct RunOptions {
     bool fast = true;               // add "--speed fast" unless args choose a speed
     std::map<std::string, std::string> files;            // relative path -> contents, written before the run
     std::map<std::string, std::filesystem::path> links;  // relative path -> target, linked before the run
+    std::map<std::string, std::string> env;              // variables set for the run ("" unsets one)
+    bool headless = true;                                // false: no --headless, trace, script or speed
 };
 
 struct RunResult {
@@ -68,3 +72,6 @@ RunResult run_tessaro_interactive(const RunOptions& options, const PollAnswer& a
 
 // The pictures that come with the game.
 std::filesystem::path bundled_pictures();
+
+// The player's own pictures of a run: data/tessaro/pictures in its working directory.
+std::filesystem::path player_pictures(const RunResult& run);

@@ -274,6 +274,46 @@ TEST_F(DosFilesTest, SetDirectoryRefusesWhatIsNotADirectory) {
     EXPECT_EQ(dos_directory(), dir_.string());
 }
 
+// The player's own pictures stacked over the bundled ones: one listing under DOS's rules, and a
+// name both hold (in whatever case) is the first directory's, file or directory.
+TEST_F(DosFilesTest, StackedDirectoriesListAsOneAndTheFirstHasASharedName) {
+    const fs::path bundled = root_ / "bundled";
+    fs::create_directory(bundled);
+    make_file("kitten.pcx", "mine");
+    make_file("Beach Holiday.pcx", "beach");
+    fs::create_directory(dir_ / "lake.grf");
+    for (const auto& [name, contents] : {std::pair{"KITTEN.PCX", "bundled kitten"},
+                                         {"CAT.GRF", "cat"},
+                                         {"LAKE.GRF", "bundled lake"},
+                                         {"Beach Holiday.pcx", "other beach"},
+                                         {"beachholiday.pcx", "long"}}) {
+        std::ofstream(bundled / name, std::ios::binary) << contents;
+    }
+    ASSERT_TRUE(dos_set_directories({dir_.string(), bundled.string()}));
+    EXPECT_EQ(dos_directory(), dir_.string());
+    EXPECT_EQ(list("*.PCX"), (std::vector<std::string>{"BEACHH~1.PCX", "BEACHH~2.PCX", "KITTEN.PCX"}));
+    EXPECT_EQ(read_all("KITTEN.PCX"), "mine");
+    EXPECT_EQ(read_all("kitten.pcx"), "mine");
+    EXPECT_EQ(read_all("BEACHH~1.PCX"), "beach");
+    EXPECT_EQ(read_all("BEACHH~2.PCX"), "long");
+    EXPECT_EQ(read_all("CAT.GRF"), "cat");
+    EXPECT_EQ(list("*.GRF"), (std::vector<std::string>{"CAT.GRF"})) << "the player's folder hides LAKE.GRF";
+    EXPECT_EQ(list("*.GRF", FA_DIREC), (std::vector<std::string>{"CAT.GRF", "LAKE.GRF"}));
+    EXPECT_EQ(dos_open("LAKE.GRF"), nullptr);
+
+    // Between the stacked directories nothing opens either.
+    std::ofstream(root_ / "secret.grf") << "secret";
+    for (const char* name : {"../secret.grf", "..\\secret.grf", "bundled/CAT.GRF", "SECRET.GRF"})
+        EXPECT_EQ(dos_open(name), nullptr) << name;
+
+    // A stack with a directory that cannot be read is refused as a whole.
+    EXPECT_FALSE(dos_set_directories({(root_ / "missing").string(), bundled.string()}));
+    EXPECT_FALSE(dos_set_directories({}));
+    EXPECT_EQ(read_all("KITTEN.PCX"), "mine");
+    ASSERT_TRUE(dos_set_directory(bundled.string()));
+    EXPECT_EQ(read_all("KITTEN.PCX"), "bundled kitten");
+}
+
 TEST_F(DosFilesTest, OpenFilesAreLimitedAndReleased) {
     make_file("a.grf");
     std::vector<DosFile*> files;
