@@ -25,14 +25,6 @@ bool fail(std::string* error, const std::string& why) {
     return false;
 }
 
-// A printer destination: "lp", or a file that can be a file (not a directory, not empty).
-bool valid_printer_destination(const std::string& dest) {
-    if (dest.empty()) return false;
-    if (dest == "lp") return true;
-    std::error_code ec;
-    return !std::filesystem::is_directory(dest, ec);
-}
-
 bool takes_value(std::string_view name) {
     return name == "--dir" || name == "--machine" || name == "--seed" || name == "--speed" ||
            name == "--script" || name == "--trace" || name == "--wav" || name == "--lpt1" ||
@@ -96,12 +88,30 @@ bool apply_flag(const std::string& name, CommandLine* out) {
         out->help = true;
     else if (name == "--version")
         out->version = true;
+    else if (name == "--save-settings")
+        out->save_settings = true;
+    else if (name == "--import")
+        out->import = true;
     else
         return false;
     return true;
 }
 
 }  // namespace
+
+bool valid_printer_destination(const std::string& dest) {
+    if (dest.empty()) return false;
+    if (dest == "lp") return true;
+    std::error_code ec;
+    return !std::filesystem::is_directory(dest, ec);
+}
+
+bool CommandLine::was_given(const std::string& name) const {
+    for (const std::string& option : given) {
+        if (option == name) return true;
+    }
+    return false;
+}
 
 bool parse_command_line(int argc, const char* const* argv, CommandLine* out, std::string* error) {
     *out = CommandLine{};
@@ -118,6 +128,7 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine* out, std
         }
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
+        out->given.push_back(name.substr(2));
         if (takes_value(name)) {
             std::string value;
             if (equals != std::string::npos) {
@@ -137,6 +148,12 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine* out, std
         }
     }
     if (!out->script.empty() && !out->headless) return fail(error, "--script needs --headless");
+    if (out->import) {
+        if (out->given.size() > 1) return fail(error, "--import takes only the files to import");
+        if (out->game_args.empty()) return fail(error, "--import needs the files to import");
+    }
+    if (out->save_settings && out->headless)
+        return fail(error, "--save-settings is for the window, not --headless");
     return true;
 }
 
@@ -155,5 +172,7 @@ const char* usage_text() {
            "  --lpt1 DEST, --lpt2 DEST  printer port output: a file for the raw bytes, or lp for the\n"
            "                         print queue (default: PNG pages in the current directory)\n"
            "  --fullscreen, --scale N, --integer-scaling, --no-aspect   window options\n"
+           "  --save-settings        also keep the options given in the settings file\n"
+           "  --import FILE...       turn PNG or JPEG photographs into the player's own PCX pictures\n"
            "  --help, --version\n";
 }

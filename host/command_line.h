@@ -19,11 +19,19 @@ struct CommandLine {
     DesktopOptions desktop;
     bool help = false;
     bool version = false;
+    bool save_settings = false;          // also keep the options given in the settings file
+    bool import = false;                 // game_args are photographs to import
+    std::vector<std::string> given;      // the options given, by name without "--", in order
     std::vector<std::string> game_args;  // the game's own arguments, without a program name
+
+    bool was_given(const std::string& name) const;
 };
 
 // False with a reason in *error for an unknown option or a bad value.
 bool parse_command_line(int argc, const char* const* argv, CommandLine* out, std::string* error);
+
+// A printer destination: "lp", or a path that can be a file (not a directory, not empty).
+bool valid_printer_destination(const std::string& dest);
 
 // The usage text, one option a line.
 const char* usage_text();

@@ -1,9 +1,23 @@
-// Window options of the desktop host.
+// Window options of the desktop host, and where its window ended up.
 #pragma once
 
 struct DesktopOptions {
     bool fullscreen = false;
-    int scale = 0;  // initial window size as a multiple of the picture; 0: fit the desktop
+    int scale = 0;  // initial window size as a multiple of the picture; 0: `width` x `height`
+    int width = 0;  // initial window size; 0: fit the desktop
+    int height = 0;
+    bool has_position = false;  // place the window at (x, y) when that is on a display; else centre it
+    int x = 0;
+    int y = 0;
     bool integer_scaling = false;
     bool no_aspect = false;
+};
+
+// The window as the player left it: its place and size out of full screen, and whether it was in
+// full screen. The desktop host keeps it up to date while the window is open.
+struct WindowPlacement {
+    bool known = false;  // false until a window opened
+    int x = 0, y = 0;
+    int width = 0, height = 0;
+    bool fullscreen = false;
 };

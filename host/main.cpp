@@ -16,6 +16,7 @@
 #include "host/exit_status.h"
 #include "host/headless/headless_host.h"
 #include "host/player/player_dirs.h"
+#include "host/player/settings.h"
 #include "platform/devices/printer_ports.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -75,11 +76,11 @@ std::unique_ptr<Host> make_headless_host(const CommandLine& cl) {
     return std::make_unique<HeadlessHost>(std::move(file), false);
 }
 
-std::unique_ptr<Host> make_host(const CommandLine& cl) {
+std::unique_ptr<Host> make_host(const CommandLine& cl, [[maybe_unused]] WindowPlacement* window) {
     if (cl.headless) return make_headless_host(cl);
 #ifdef TESSARO_HAVE_SDL
     std::string error;
-    std::unique_ptr<Host> host = create_sdl_host(cl.desktop, &error);
+    std::unique_ptr<Host> host = create_sdl_host(cl.desktop, window, &error);
     if (!host) throw StartupError{"cannot open a window: " + error};
     return host;
 #else
@@ -153,11 +154,21 @@ int main(int argc, char** argv) {
         std::printf("tessaro %s\n", TESSARO_VERSION);
         return 0;
     }
+    // A window run keeps its settings; a headless run takes only its command line, so a script
+    // gives the same run on every machine.
+    LoadedSettings settings;
+    if (!cl.headless) {
+        std::vector<std::string> messages;
+        settings = load_settings(settings_file_path(), &cl, &messages);
+        for (const std::string& message : messages)
+            std::fprintf(stderr, "tessaro: %s\n", message.c_str());
+    }
     int status = exit_usage;
+    WindowPlacement window;
     std::unique_ptr<Host> host;
     try {
         start_up(cl);
-        host = make_host(cl);
+        host = make_host(cl, &window);
         host_install(host.get());
         status = run_game(cl);
     } catch (const StartupError& failure) {
@@ -172,6 +183,9 @@ int main(int argc, char** argv) {
     }
     if (wav_recorder_active()) wav_recorder_close();
     host_install(nullptr);
+    host.reset();
+    if (std::string why; !save_settings(&settings, cl, window, &why))
+        std::fprintf(stderr, "tessaro: %s\n", why.c_str());
     TraceEvent("exit").field("status", static_cast<long>(status));
     trace_close();
     return status;

@@ -43,7 +43,8 @@ struct Shown {
 
 class SdlHost : public Host {
   public:
-    explicit SdlHost(const DesktopOptions& options) : options_(options) {}
+    SdlHost(const DesktopOptions& options, WindowPlacement* placement)
+        : options_(options), placement_(placement) {}
     ~SdlHost() override;
 
     bool start(std::string* error);
@@ -67,8 +68,10 @@ class SdlHost : public Host {
     void draw(const MachineView& m);
     void save_screenshot(const MachineView& m);
     void toggle_fullscreen();
+    void note_placement();
 
     DesktopOptions options_;
+    WindowPlacement* placement_;
     bool video_started_ = false;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
@@ -103,7 +106,8 @@ int64_t SdlHost::wall_us() const {
                                 ticks % counter_frequency_ * 1'000'000 / counter_frequency_);
 }
 
-// A 4:3 window of about three quarters of the desktop's height, or `scale` times 640 x 480.
+// `scale` times 640 x 480; else the size asked for, as far as the desktop holds it; else a 4:3
+// window of about three quarters of the desktop's height.
 void initial_size(const DesktopOptions& options, int* w, int* h) {
     if (options.scale > 0) {
         *w = 640 * std::min(options.scale, 8);
@@ -112,11 +116,33 @@ void initial_size(const DesktopOptions& options, int* w, int* h) {
     }
     SDL_Rect usable{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &usable);
+    if (options.width > 0 && options.height > 0) {
+        *w = std::clamp(options.width, 160, std::max(160, usable.w));
+        *h = std::clamp(options.height, 120, std::max(120, usable.h));
+        return;
+    }
     *h = std::max(240, usable.h * 3 / 4);
     *w = *h * 4 / 3;
     if (*w > usable.w * 9 / 10) {
         *w = std::max(320, usable.w * 9 / 10);
         *h = *w * 3 / 4;
+    }
+}
+
+// The place asked for when the window's top-left corner lies on one of the displays (a display
+// unplugged since would leave the window out of reach); else centred.
+void initial_position(const DesktopOptions& options, int* x, int* y) {
+    *x = *y = SDL_WINDOWPOS_CENTERED;
+    if (!options.has_position) return;
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int d = 0; d < displays; ++d) {
+        SDL_Rect bounds;
+        const SDL_Point corner{options.x, options.y};
+        if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
+            *x = options.x;
+            *y = options.y;
+            return;
+        }
     }
 }
 
@@ -126,11 +152,12 @@ bool SdlHost::start(std::string* error) {
         return false;
     }
     video_started_ = true;
-    int w = 0, h = 0;
+    int w = 0, h = 0, x = 0, y = 0;
     initial_size(options_, &w, &h);
+    initial_position(options_, &x, &y);
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_.reset(SDL_CreateWindow("Tessaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
+    window_.reset(SDL_CreateWindow("Tessaro", x, y, w, h, flags));
     if (!window_) {
         *error = SDL_GetError();
         return false;
@@ -143,6 +170,9 @@ bool SdlHost::start(std::string* error) {
     }
     SDL_SetWindowMinimumSize(window_.get(), 160, 120);
     SDL_StartTextInput();
+    // In full screen the window's own size and place are those it will have out of it.
+    *placement_ = WindowPlacement{true, options_.x, options_.y, w, h, options_.fullscreen};
+    note_placement();
 
     audio_ = std::make_unique<SpeakerAudio>();
     if (!audio_->open()) {
@@ -224,7 +254,15 @@ void SdlHost::save_screenshot(const MachineView& m) {
 void SdlHost::toggle_fullscreen() {
     const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    placement_->fullscreen = !full;
     window_damaged_ = true;
+}
+
+// The window's size and place out of full screen: in full screen they are the desktop's.
+void SdlHost::note_placement() {
+    if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+    SDL_GetWindowPosition(window_.get(), &placement_->x, &placement_->y);
+    SDL_GetWindowSize(window_.get(), &placement_->width, &placement_->height);
 }
 
 void SdlHost::handle_key(const MachineView& m, const SDL_KeyboardEvent& key, std::vector<HostEvent>& out) {
@@ -295,6 +333,9 @@ void SdlHost::handle(const MachineView& m, const SDL_Event& event, std::vector<H
             break;
         case SDL_WINDOWEVENT:
             window_damaged_ = true;
+            if (event.window.event == SDL_WINDOWEVENT_MOVED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                note_placement();
             break;
         case SDL_KEYDOWN:
             handle_key(m, event.key, out);
@@ -367,8 +408,9 @@ void SdlHost::speaker_changed(int64_t t_us, bool on, uint16_t divisor) {
 
 }  // namespace
 
-std::unique_ptr<Host> create_sdl_host(const DesktopOptions& options, std::string* error) {
-    auto host = std::make_unique<SdlHost>(options);
+std::unique_ptr<Host> create_sdl_host(const DesktopOptions& options, WindowPlacement* placement,
+                                      std::string* error) {
+    auto host = std::make_unique<SdlHost>(options, placement);
     std::string reason;
     if (!host->start(&reason)) {
         if (error != nullptr) *error = reason;

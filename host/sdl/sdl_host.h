@@ -7,5 +7,7 @@
 #include "host/desktop_options.h"
 #include "platform/host.h"
 
-// nullptr (with a message in *error) when no window can be opened.
-std::unique_ptr<Host> create_sdl_host(const DesktopOptions& options, std::string* error);
+// nullptr (with a message in *error) when no window can be opened. While the host lives it keeps
+// *placement (which must outlive it) up to date with where the player has the window.
+std::unique_ptr<Host> create_sdl_host(const DesktopOptions& options, WindowPlacement* placement,
+                                      std::string* error);

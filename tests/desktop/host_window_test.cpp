@@ -68,7 +68,7 @@ class HostWindowTest : public ::testing::Test {
 
         DesktopOptions options;
         options.scale = 1;
-        host_ = create_sdl_host(options, &error);
+        host_ = create_sdl_host(options, &placement_, &error);
         ASSERT_TRUE(host_) << error;
         host_install(host_.get());
         std::string out;
@@ -126,6 +126,7 @@ class HostWindowTest : public ::testing::Test {
     }
 
     XSession x_;
+    WindowPlacement placement_;
     std::unique_ptr<Host> host_;
     std::string window_;
     TempDir work_{"host_window"};

@@ -1,0 +1,201 @@
+#include "host/player/settings.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A window larger than 8 x 640 x 480 or smaller than the host's least is no window a player made.
+constexpr int least_width = 160, least_height = 120, most_width = 5120, most_height = 3840;
+constexpr int farthest_position = 100'000;
+
+const char* const new_file_header[] = {
+    "# Tessaro's settings: one \"key = value\" a line; tessaro(6) lists the keys.",
+    "# The window's size, position and full screen are kept here when it closes.",
+};
+
+std::optional<bool> parse_bool(std::string value) {
+    for (char& c : value)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (value == "yes" || value == "true" || value == "on" || value == "1") return true;
+    if (value == "no" || value == "false" || value == "off" || value == "0") return false;
+    return std::nullopt;
+}
+
+const char* yes_no(bool value) {
+    return value ? "yes" : "no";
+}
+
+bool parse_int(std::string_view text, int min, int max, int* out) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < min || value > max) {
+        return false;
+    }
+    *out = value;
+    return true;
+}
+
+// "A<separator>B", both whole numbers in their ranges.
+bool parse_pair(const std::string& value, char separator, int min_a, int max_a, int min_b, int max_b, int* a,
+                int* b) {
+    const size_t at = value.find(separator);
+    if (at == std::string::npos) return false;
+    const std::string_view text(value);
+    return parse_int(text.substr(0, at), min_a, max_a, a) && parse_int(text.substr(at + 1), min_b, max_b, b);
+}
+
+// A path in the file: absolute, or "~/..." under the home directory. A relative one would depend on
+// where the game was started.
+std::optional<std::string> parse_path(const std::string& value) {
+    if (value.rfind("~/", 0) == 0) {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || !fs::path(home).is_absolute()) return std::nullopt;
+        return (fs::path(home) / value.substr(2)).string();
+    }
+    if (!fs::path(value).is_absolute()) return std::nullopt;
+    return value;
+}
+
+std::string size_text(int w, int h) {
+    return std::to_string(w) + "x" + std::to_string(h);
+}
+
+std::string position_text(int x, int y) {
+    return std::to_string(x) + "," + std::to_string(y);
+}
+
+// Applies one line; "" when it took, else what is wrong with it.
+std::string apply(const SettingLine& s, CommandLine* cl) {
+    const std::string& v = s.value;
+    const auto flag = [&](const char* option, bool* field) -> std::string {
+        const std::optional<bool> value = parse_bool(v);
+        if (!value) return std::string(option) + " takes yes or no, not \"" + v + "\"";
+        if (!cl->was_given(option)) *field = *value;
+        return "";
+    };
+    if (s.key == "fullscreen") return flag("fullscreen", &cl->desktop.fullscreen);
+    if (s.key == "integer-scaling") return flag("integer-scaling", &cl->desktop.integer_scaling);
+    if (s.key == "no-aspect") return flag("no-aspect", &cl->desktop.no_aspect);
+    if (s.key == "dir") {
+        const std::optional<std::string> path = parse_path(v);
+        if (!path) return "dir takes an absolute directory or ~/..., not \"" + v + "\"";
+        std::error_code ec;
+        if (!fs::is_directory(*path, ec)) return "dir \"" + v + "\" is no directory (now)";
+        if (!cl->was_given("dir")) cl->dir = *path;
+        return "";
+    }
+    if (s.key == "lpt1" || s.key == "lpt2") {
+        const std::optional<std::string> path = v == "lp" ? std::optional<std::string>("lp") : parse_path(v);
+        if (!path || !valid_printer_destination(*path))
+            return s.key + " takes lp or an absolute file path, not \"" + v + "\"";
+        if (!cl->was_given(s.key)) cl->lpt[s.key == "lpt1" ? 0 : 1] = *path;
+        return "";
+    }
+    if (s.key == "window-size") {
+        int w = 0, h = 0;
+        if (!parse_pair(v, 'x', least_width, most_width, least_height, most_height, &w, &h)) {
+            return "window-size takes WIDTHxHEIGHT from " + size_text(least_width, least_height) + " to " +
+                   size_text(most_width, most_height) + ", not \"" + v + "\"";
+        }
+        if (!cl->was_given("scale")) {
+            cl->desktop.width = w;
+            cl->desktop.height = h;
+        }
+        return "";
+    }
+    if (s.key == "window-position") {
+        int x = 0, y = 0;
+        if (!parse_pair(v, ',', -farthest_position, farthest_position, -farthest_position, farthest_position,
+                        &x, &y)) {
+            return "window-position takes X,Y, not \"" + v + "\"";
+        }
+        cl->desktop.has_position = true;
+        cl->desktop.x = x;
+        cl->desktop.y = y;
+        return "";
+    }
+    return "unknown setting \"" + s.key + "\"";
+}
+
+// The value the file holds for `key` now, if any (the last line of it counts).
+const std::string* current(const SettingsText& text, const std::string& key) {
+    const std::string* found = nullptr;
+    for (const SettingLine& s : text.settings) {
+        if (s.key == key) found = &s.value;
+    }
+    return found;
+}
+
+std::string absolute(const std::string& path) {
+    std::error_code ec;
+    const fs::path full = fs::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
+}
+
+}  // namespace
+
+LoadedSettings load_settings(const std::string& path, CommandLine* cl, std::vector<std::string>* messages) {
+    LoadedSettings loaded;
+    loaded.path = path;
+    if (path.empty()) return loaded;
+    std::string why;
+    loaded.state = read_settings_file(path, &loaded.text, &why);
+    if (loaded.state == SettingsFileState::unreadable) {
+        messages->push_back(path + ": not read (" + why + "); the window's settings are not kept this time");
+        return loaded;
+    }
+    for (const std::string& problem : loaded.text.problems)
+        messages->push_back(path + ":" + problem + "; skipped");
+    for (const SettingLine& s : loaded.text.settings) {
+        const std::string problem = apply(s, cl);
+        if (!problem.empty())
+            messages->push_back(path + ":" + std::to_string(s.line) + ": " + problem + "; skipped");
+    }
+    return loaded;
+}
+
+bool save_settings(LoadedSettings* loaded, const CommandLine& cl, const WindowPlacement& window,
+                   std::string* message) {
+    if (loaded->path.empty() || loaded->state == SettingsFileState::unreadable || !window.known) return true;
+    // What the command line chose for this run is not kept, unless the player asked for it.
+    const auto kept = [&](const char* option) { return cl.save_settings || !cl.was_given(option); };
+    std::vector<std::pair<std::string, std::string>> values;
+    if (kept("scale")) values.emplace_back("window-size", size_text(window.width, window.height));
+    values.emplace_back("window-position", position_text(window.x, window.y));
+    if (kept("fullscreen")) values.emplace_back("fullscreen", yes_no(window.fullscreen));
+    if (cl.save_settings) {
+        if (cl.was_given("integer-scaling")) values.emplace_back("integer-scaling", "yes");
+        if (cl.was_given("no-aspect")) values.emplace_back("no-aspect", "yes");
+        if (cl.was_given("dir")) values.emplace_back("dir", absolute(cl.dir));
+        for (int port = 0; port < 2; ++port) {
+            const std::string key = "lpt" + std::to_string(port + 1);
+            if (cl.was_given(key))
+                values.emplace_back(key, cl.lpt[port] == "lp" ? "lp" : absolute(cl.lpt[port]));
+        }
+    }
+    SettingsText& text = loaded->text;
+    const bool fresh = loaded->state == SettingsFileState::missing;
+    if (fresh) text.lines.assign(std::begin(new_file_header), std::end(new_file_header));
+    bool changed = fresh;
+    for (const auto& [key, value] : values) {
+        const std::string* now = current(text, key);
+        if (now != nullptr && *now == value) continue;
+        set_setting(&text, key, value);
+        changed = true;
+    }
+    if (!changed) return true;
+    std::string why;
+    if (!write_file_atomically(loaded->path, settings_text(text), &why)) {
+        *message = "the settings could not be kept: " + why;
+        return false;
+    }
+    loaded->state = SettingsFileState::read;
+    return true;
+}

@@ -1,0 +1,322 @@
+// The settings file: read leniently into the command line's fields where no option was given,
+// written back atomically with every line kept.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/command_line.h"
+#include "host/player/settings.h"
+#include "host/player/settings_file.h"
+#include "support/fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class SettingsTest : public TessaroTest {
+  protected:
+    fs::path conf() const { return temp_path("config/tessaro/tessaro.conf"); }
+
+    void write_conf(const std::string& text) const {
+        fs::create_directories(conf().parent_path());
+        std::ofstream(conf(), std::ios::binary) << text;
+    }
+
+    // The command line from `args`, then the file over it.
+    CommandLine load(const std::vector<std::string>& args, std::vector<std::string>* messages,
+                     LoadedSettings* loaded = nullptr) const {
+        std::vector<const char*> argv = {"tessaro"};
+        for (const std::string& arg : args)
+            argv.push_back(arg.c_str());
+        CommandLine cl;
+        std::string error;
+        EXPECT_TRUE(parse_command_line(static_cast<int>(argv.size()), argv.data(), &cl, &error)) << error;
+        LoadedSettings got = load_settings(conf().string(), &cl, messages);
+        if (loaded != nullptr) *loaded = got;
+        return cl;
+    }
+
+    // The directory's names, to see that no temporary file was left.
+    std::vector<std::string> names_in(const fs::path& dir) const {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(dir, ec))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+// What a file makes of the command line's fields: the values it gives, and one message for each
+// line it skips, naming the line.
+TEST_F(SettingsTest, LinesAreReadLenientlyAndBadOnesAreReportedByNumber) {
+    const std::string pictures = temp_path("pictures").string();
+    fs::create_directories(pictures);
+    struct Case {
+        const char* name;
+        std::string text;
+        DesktopOptions desktop;
+        std::string dir, lpt1, lpt2;
+        std::vector<std::string> messages;  // a part of each message, in order
+    };
+    DesktopOptions all;
+    all.fullscreen = all.integer_scaling = all.no_aspect = true;
+    all.width = 800;
+    all.height = 600;
+    all.has_position = true;
+    all.x = -10;
+    all.y = 20;
+    DesktopOptions last_size;
+    last_size.width = 1024;
+    last_size.height = 768;
+    const Case cases[] = {
+        {"empty", "", {}, "", "", "", {}},
+        {"comments and blanks", "# a comment\n\n   \n\t# indented\n", {}, "", "", "", {}},
+        {"every key",
+         "fullscreen = yes\ninteger-scaling=true\n  no-aspect =  on  \nwindow-size = 800x600\r\n"
+         "window-position = -10,20\nlpt1 = lp\nlpt2 = /tmp/printer.prn\ndir = " +
+             pictures + "\n",
+         all,
+         pictures,
+         "lp",
+         "/tmp/printer.prn",
+         {}},
+        {"the last of a key wins",
+         "window-size = 800x600\nwindow-size = 1024x768\n",
+         last_size,
+         "",
+         "",
+         "",
+         {}},
+        {"bad lines",
+         "just words\n= value\nfullscreen = maybe\nwindow-size = 10x10\nwindow-size = 800*600\n"
+         "window-position = a,b\ndir = relative/path\nlpt1 = relative.prn\ndir = " +
+             pictures + "/gone\nwindow-size = 99999999999x1\n",
+         {},
+         "",
+         "",
+         "",
+         {":1: not a", ":2: not a", ":3: fullscreen takes yes or no", ":4: window-size takes",
+          ":5: window-size", ":6: window-position takes", ":7: dir takes an absolute", ":8: lpt1 takes lp",
+          ":9: dir \"", ":10: window-size"}},
+        {"unknown keys, the game's own among them",
+         "level = MASTER\nsound = off\nmouse = yes\n\xff\xfe = 1\n",
+         {},
+         "",
+         "",
+         "",
+         {":1: unknown setting \"level\"", ":2: unknown setting \"sound\"", ":3: unknown setting \"mouse\"",
+          ":4: unknown setting"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_conf(c.text);
+        std::vector<std::string> messages;
+        const CommandLine cl = load({}, &messages);
+        EXPECT_EQ(cl.desktop.fullscreen, c.desktop.fullscreen);
+        EXPECT_EQ(cl.desktop.integer_scaling, c.desktop.integer_scaling);
+        EXPECT_EQ(cl.desktop.no_aspect, c.desktop.no_aspect);
+        EXPECT_EQ(cl.desktop.width, c.desktop.width);
+        EXPECT_EQ(cl.desktop.height, c.desktop.height);
+        EXPECT_EQ(cl.desktop.has_position, c.desktop.has_position);
+        EXPECT_EQ(cl.desktop.x, c.desktop.x);
+        EXPECT_EQ(cl.desktop.y, c.desktop.y);
+        EXPECT_EQ(cl.dir, c.dir);
+        EXPECT_EQ(cl.lpt[0], c.lpt1);
+        EXPECT_EQ(cl.lpt[1], c.lpt2);
+        ASSERT_EQ(messages.size(), c.messages.size()) << (messages.empty() ? "" : messages.front());
+        for (size_t i = 0; i < messages.size(); ++i) {
+            EXPECT_NE(messages[i].find(c.messages[i]), std::string::npos) << messages[i];
+            EXPECT_EQ(messages[i].rfind(conf().string(), 0), 0u) << "names the file: " << messages[i];
+        }
+    }
+}
+
+TEST_F(SettingsTest, OptionsGivenWinOverTheFile) {
+    const fs::path mine = temp_path("mine"), theirs = temp_path("theirs");
+    fs::create_directories(mine);
+    fs::create_directories(theirs);
+    write_conf("dir = " + theirs.string() + "\nwindow-size = 800x600\nlpt1 = lp\nfullscreen = yes\n");
+    std::vector<std::string> messages;
+    const CommandLine cl = load({"--dir", mine.string(), "--scale", "2", "--lpt1=out.prn"}, &messages);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(cl.dir, mine.string());
+    EXPECT_EQ(cl.desktop.scale, 2);
+    EXPECT_EQ(cl.desktop.width, 0) << "--scale chose the size";
+    EXPECT_EQ(cl.lpt[0], "out.prn");
+    EXPECT_TRUE(cl.desktop.fullscreen) << "no option said otherwise";
+}
+
+// Places the settings cannot come from or go to: the run goes on without them, says so once, and
+// nothing that is there is written over.
+TEST_F(SettingsTest, APlaceThatCannotHoldTheFileIsReportedAndLeftAlone) {
+    const std::string large(200 * 1024, '#');
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* read_problem;  // "" when reading finds no file and says nothing
+        const char* save_problem;  // "" when saving writes nothing and says nothing
+        std::function<bool(const fs::path&)> unchanged;
+    };
+    const Case cases[] = {
+        {"a directory in its place", [](const fs::path& p) { fs::create_directories(p / "inside"); },
+         "it is a directory", "", [](const fs::path& p) { return fs::is_directory(p / "inside"); }},
+        {"a file in place of its directory",
+         [](const fs::path& p) {
+             fs::create_directories(p.parent_path().parent_path());
+             std::ofstream(p.parent_path()) << "not a directory";
+         },
+         "", "cannot make the directory",
+         [](const fs::path& p) { return read_text(p.parent_path()) == "not a directory"; }},
+        {"far too large",
+         [&](const fs::path& p) {
+             fs::create_directories(p.parent_path());
+             std::ofstream(p) << large;
+         },
+         "larger than", "", [&](const fs::path& p) { return read_text(p) == large; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(temp_path("config"));
+        c.make(conf());
+        std::vector<std::string> messages;
+        LoadedSettings loaded;
+        const CommandLine cl = load({}, &messages, &loaded);
+        ASSERT_EQ(messages.size(), *c.read_problem != '\0' ? 1u : 0u);
+        if (!messages.empty()) {
+            EXPECT_NE(messages[0].find(c.read_problem), std::string::npos) << messages[0];
+        }
+        std::string why;
+        EXPECT_EQ(save_settings(&loaded, cl, WindowPlacement{true, 1, 2, 800, 600, false}, &why),
+                  *c.save_problem == '\0');
+        EXPECT_NE(why.find(c.save_problem), std::string::npos) << why;
+        EXPECT_TRUE(c.unchanged(conf()));
+    }
+}
+
+TEST_F(SettingsTest, TheWindowIsKeptAndEveryOtherLineStaysAsItWas) {
+    const std::string original =
+        "# my settings\n"
+        "level = MASTER\n"
+        "this line is no setting\n"
+        "window-size   =   800x600   \n"
+        "fullscreen = no\n";
+    write_conf(original);
+    std::vector<std::string> messages;
+    LoadedSettings loaded;
+    const CommandLine cl = load({}, &messages, &loaded);
+    std::string why;
+    ASSERT_TRUE(save_settings(&loaded, cl, WindowPlacement{true, 30, 40, 1000, 750, false}, &why)) << why;
+    EXPECT_EQ(read_text(conf()),
+              "# my settings\n"
+              "level = MASTER\n"
+              "this line is no setting\n"
+              "window-size   =   1000x750\n"
+              "fullscreen = no\n"
+              "window-position = 30,40\n");
+    EXPECT_EQ(names_in(conf().parent_path()), std::vector<std::string>{"tessaro.conf"})
+        << "no temporary left";
+
+    // Nothing changed, nothing written: a file removed meanwhile stays away.
+    fs::remove(conf());
+    ASSERT_TRUE(save_settings(&loaded, cl, WindowPlacement{true, 30, 40, 1000, 750, false}, &why)) << why;
+    EXPECT_FALSE(fs::exists(conf()));
+}
+
+// Which values a run keeps: the window unless an option chose it, and with --save-settings the
+// options given too, paths made absolute.
+TEST_F(SettingsTest, WhatTheCommandLineChoseIsKeptOnlyWhenAskedTo) {
+    const WindowPlacement window{true, 5, 6, 700, 500, true};
+    fs::create_directories(temp_path("pics"));
+    const std::string cwd = fs::current_path().string();
+    fs::current_path(temp_dir());
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;  // the file's lines after the header
+    };
+    const Case cases[] = {
+        {{}, "window-size = 700x500\nwindow-position = 5,6\nfullscreen = yes\n"},
+        {{"--scale", "1", "--fullscreen"}, "window-position = 5,6\n"},
+        {{"--save-settings", "--scale", "1", "--dir", "pics", "--lpt2", "lp", "--integer-scaling"},
+         "window-size = 700x500\nwindow-position = 5,6\nfullscreen = yes\ninteger-scaling = yes\ndir = " +
+             temp_path("pics").string() + "\nlpt2 = lp\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "no options" : c.args[0]);
+        fs::remove_all(temp_path("config"));
+        std::vector<std::string> messages;
+        LoadedSettings loaded;
+        const CommandLine cl = load(c.args, &messages, &loaded);
+        std::string why;
+        ASSERT_TRUE(save_settings(&loaded, cl, window, &why)) << why;
+        const std::string text = read_text(conf());
+        ASSERT_EQ(text.rfind("# ", 0), 0u) << "a new file says what it is";
+        std::istringstream lines(text);
+        std::string settings;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("#", 0) != 0) settings += line + "\n";
+        }
+        EXPECT_EQ(settings, c.expected);
+        // What was written reads back as it was meant.
+        messages.clear();
+        const CommandLine again = load({}, &messages);
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        EXPECT_EQ(again.desktop.x, 5);
+    }
+    fs::current_path(cwd);
+}
+
+TEST_F(SettingsTest, AtomicWritesReplaceWholeFilesOrNothing) {
+    const fs::path dir = temp_path("w");
+    fs::create_directories(dir / "taken.conf");
+    std::ofstream(dir / "plain") << "a file";
+    std::ofstream(dir / "real.conf") << "old";
+    fs::create_symlink("real.conf", dir / "link.conf");
+    struct Case {
+        std::string path;
+        bool written;
+        const char* why;
+    };
+    const Case cases[] = {
+        {(dir / "new" / "deeper" / "a.conf").string(), true, ""},
+        {(dir / "link.conf").string(), true, ""},
+        {(dir / "taken.conf").string(), false, "is a directory"},
+        {(dir / "plain" / "a.conf").string(), false, "cannot make the directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string why;
+        EXPECT_EQ(write_file_atomically(c.path, "new text\n", &why), c.written);
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
+    EXPECT_EQ(read_text(dir / "new" / "deeper" / "a.conf"), "new text\n");
+    EXPECT_TRUE(fs::is_symlink(dir / "link.conf")) << "the link stays a link";
+    EXPECT_EQ(read_text(dir / "real.conf"), "new text\n");
+    EXPECT_TRUE(fs::is_directory(dir / "taken.conf"));
+    EXPECT_EQ(read_text(dir / "plain"), "a file");
+    EXPECT_EQ(names_in(dir),
+              (std::vector<std::string>{"link.conf", "new", "plain", "real.conf", "taken.conf"}));
+    if (geteuid() != 0) {
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        std::string why;
+        EXPECT_FALSE(write_file_atomically((dir / "real.conf").string(), "newer\n", &why));
+        EXPECT_NE(why.find("cannot write in"), std::string::npos) << why;
+        fs::permissions(dir, fs::perms::owner_all);
+        EXPECT_EQ(read_text(dir / "real.conf"), "new text\n");
+    }
+}
+
+}  // namespace
