@@ -171,8 +171,8 @@ bool SdlHost::start(std::string* error) {
     SDL_SetWindowMinimumSize(window_.get(), 160, 120);
     SDL_StartTextInput();
     // In full screen the window's own size and place are those it will have out of it.
-    *placement_ = WindowPlacement{true, options_.x, options_.y, w, h, options_.fullscreen};
-    note_placement();
+    *placement_ = WindowPlacement{true, 0, 0, w, h, options_.fullscreen};
+    SDL_GetWindowPosition(window_.get(), &placement_->x, &placement_->y);
 
     audio_ = std::make_unique<SpeakerAudio>();
     if (!audio_->open()) {

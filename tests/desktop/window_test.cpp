@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <set>
@@ -155,13 +156,21 @@ class WindowTest : public ::testing::Test {
         return image;
     }
 
-    void start_window(const std::vector<std::string>& options) {
-        std::vector<std::string> argv = {TESSARO_BINARY, "--dir", pictures, "--scale", "1"};
+    // The game in a window at 640 x 480 (unless `scale_one` is false), with the player's directories
+    // in the test's own (or as `env` sets them).
+    void start_window(const std::vector<std::string>& options, bool scale_one = true,
+                      const std::vector<std::string>& env = {}) {
+        std::vector<std::string> argv = {TESSARO_BINARY, "--dir", pictures};
+        if (scale_one) argv.insert(argv.end(), {"--scale", "1"});
         argv.insert(argv.end(), options.begin(), options.end());
         // No desktop session under the test's own X server: no D-Bus and no sound device.
-        ASSERT_TRUE(game_.start(
-            argv, {x_.display_env(), "SDL_AUDIODRIVER=dummy", "DBUS_SESSION_BUS_ADDRESS=disabled:"},
-            work_.path().string(), (work_ / "stdout.txt").string()));
+        std::vector<std::string> environment = {
+            x_.display_env(), "SDL_AUDIODRIVER=dummy",
+            "DBUS_SESSION_BUS_ADDRESS=disabled:", "XDG_CONFIG_HOME=" + (work_ / "config").string(),
+            "XDG_DATA_HOME=" + (work_ / "data").string()};
+        environment.insert(environment.end(), env.begin(), env.end());
+        ASSERT_TRUE(game_.start(argv, environment, work_.path().string(), (work_ / "stdout.txt").string(),
+                                (work_ / "stderr.txt").string()));
         std::string out;
         ASSERT_EQ(x_.run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Tessaro$"}, &out), 0)
             << "no window appeared";
@@ -424,6 +433,140 @@ TEST_F(WindowTest, TitleTunePlaysInStepTheWindowAnswersAndAKeyEndsTheTuneWithinA
     EXPECT_LE(last, index + 1);
     // At most the longest string (1.7 s) and the half-second pause, with room for a busy machine.
     EXPECT_LT(seconds, 3.5);
+}
+
+std::string file_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<no file>";
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Whatever the settings file holds, or wherever it cannot be, the window opens (where the file
+// says when it says so sensibly), and on closing the window is kept in the file as the player left
+// it, every other line with it, unless the place cannot hold it: then standard error says so.
+TEST_F(WindowTest, TheWindowOpensWhateverTheSettingsFileHoldsAndIsKeptAsThePlayerLeftIt) {
+    const fs::path conf = work_ / "config" / "tessaro" / "tessaro.conf";
+    const auto write_conf = [&](const std::string& text) {
+        fs::create_directories(conf.parent_path());
+        std::ofstream(conf, std::ios::binary) << text;
+    };
+    const auto has = [](const std::string& text, const std::vector<std::string>& parts) {
+        for (const std::string& part : parts) {
+            if (text.find(part) == std::string::npos) return false;
+        }
+        return true;
+    };
+    const std::vector<std::string> moved = {"window-size = 720x540", "window-position = 50,60",
+                                            "fullscreen = no"};
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::vector<std::string> args, env;
+        WindowGeometry opens;  // a zero size: the default window, centred
+        std::string player;    // "move": to 50,60 and 720 x 540; else keys the player presses
+        std::vector<std::string> messages;
+        std::function<bool()> kept;
+    };
+    const Case cases[] = {
+        {"missing", [] {}, {}, {}, {}, "move", {}, [&] { return has(file_text(conf), moved); }},
+        {"empty",
+         [&] { write_conf(""); },
+         {},
+         {},
+         {},
+         "move",
+         {},
+         [&] { return has(file_text(conf), moved); }},
+        {"bad lines",
+         [&] { write_conf("garbage line\nwindow-size = 800x600\nfullscreen = maybe\n"); },
+         {},
+         {},
+         {0, 0, 800, 600},
+         "move",
+         {"tessaro.conf:1: not a", "tessaro.conf:3: fullscreen takes yes or no"},
+         [&] { return file_text(conf).rfind("garbage line\n", 0) == 0 && has(file_text(conf), moved); }},
+        {"unknown keys",
+         [&] { write_conf("level = MASTER\nwindow-position = 100,50\nwindow-size = 700x500\n"); },
+         {},
+         {},
+         {100, 50, 700, 500},
+         "move",
+         {"tessaro.conf:1: unknown setting \"level\""},
+         [&] { return has(file_text(conf), {"level = MASTER\n"}) && has(file_text(conf), moved); }},
+        {"a directory where the file should be",
+         [&] { fs::create_directories(conf / "inside"); },
+         {},
+         {},
+         {},
+         "move",
+         {"it is a directory"},
+         [&] { return fs::is_directory(conf / "inside"); }},
+        // A place that cannot be written even by the superuser.
+        {"unwritable",
+         [] {},
+         {},
+         {"XDG_CONFIG_HOME=/sys"},
+         {},
+         "move",
+         {"the settings could not be kept"},
+         [] { return !fs::exists("/sys/tessaro"); }},
+        {"the command line wins",
+         [&] { write_conf("window-size = 800x600\n"); },
+         {"--scale", "1"},
+         {},
+         {0, 0, 640, 480},
+         "move",
+         {},
+         [&] {
+             return has(file_text(conf), {"window-size = 800x600", "window-position = 50,60"});
+         }},
+        // Without a window manager full screen leaves the window as it is; Alt+Enter turning it
+        // off shows that it was on.
+        {"full screen",
+         [&] { write_conf("fullscreen = yes\n"); },
+         {},
+         {},
+         {},
+         "alt+Return",
+         {},
+         [&] { return has(file_text(conf), {"fullscreen = no"}); }},
+    };
+    WindowGeometry default_window;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(work_ / "config");
+        c.prepare();
+        std::vector<std::string> options = c.args;
+        options.insert(options.end(), keyboard_game.begin(), keyboard_game.end());
+        start_window(options, false, c.env);
+        const WindowGeometry g = geometry();
+        if (default_window.w == 0) default_window = g;
+        const WindowGeometry expected = c.opens.w == 0 ? default_window : c.opens;
+        EXPECT_EQ(g.w, expected.w);
+        EXPECT_EQ(g.h, expected.h);
+        if (c.opens.w == 0 || c.opens.x != 0) {
+            EXPECT_EQ(g.x, expected.x);
+            EXPECT_EQ(g.y, expected.y);
+        }
+        if (c.player == "move") {
+            x_.run({"xdotool", "windowmove", "--sync", window_, "50", "60"});
+            x_.run({"xdotool", "windowsize", "--sync", window_, "720", "540"});
+        } else {
+            key(c.player);
+        }
+        sleep_ms(500);
+        kill(game_.pid(), SIGTERM);
+        EXPECT_EQ(game_.wait_exit(10'000), 1);
+        const std::string errors = file_text(work_ / "stderr.txt");
+        for (const std::string& message : c.messages)
+            EXPECT_NE(errors.find(message), std::string::npos) << errors;
+        if (c.messages.empty()) {
+            EXPECT_EQ(errors.find("tessaro.conf"), std::string::npos) << errors;
+        }
+        EXPECT_TRUE(c.kept()) << file_text(conf);
+    }
 }
 
 // The first menu's result when the headless game is answered with `script_line` once its first

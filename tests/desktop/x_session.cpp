@@ -53,7 +53,7 @@ Process::~Process() {
 }
 
 bool Process::start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                    const std::string& cwd, const std::string& stdout_path) {
+                    const std::string& cwd, const std::string& stdout_path, const std::string& stderr_path) {
     std::vector<std::string> args = argv;
     std::vector<char*> c_args = c_strings(args);
     const pid_t child = fork();
@@ -65,6 +65,10 @@ bool Process::start(const std::vector<std::string>& argv, const std::vector<std:
         if (!stdout_path.empty()) {
             const int fd = open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (fd >= 0) dup2(fd, 1);
+        }
+        if (!stderr_path.empty()) {
+            const int fd = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0) dup2(fd, 2);
         }
         execvp(c_args[0], c_args.data());
         _exit(127);

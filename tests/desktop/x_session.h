@@ -21,9 +21,9 @@ class Process {
     ~Process();
 
     // `env` entries are "NAME=value" added to this process's environment; standard output goes to
-    // `stdout_path` ("" keeps it).
+    // `stdout_path` and standard error to `stderr_path` ("" keeps them).
     bool start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-               const std::string& cwd, const std::string& stdout_path);
+               const std::string& cwd, const std::string& stdout_path, const std::string& stderr_path = "");
     pid_t pid() const { return pid_; }
     bool running();
     // The exit status, or -1 when it is still running after `timeout_ms`.
