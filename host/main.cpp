@@ -15,6 +15,7 @@
 #include "host/command_line.h"
 #include "host/exit_status.h"
 #include "host/headless/headless_host.h"
+#include "host/player/picture_import.h"
 #include "host/player/player_dirs.h"
 #include "host/player/settings.h"
 #include "platform/devices/printer_ports.h"
@@ -154,6 +155,8 @@ int main(int argc, char** argv) {
         std::printf("tessaro %s\n", TESSARO_VERSION);
         return 0;
     }
+    if (cl.import)
+        return import_pictures(cl.game_args, player_pictures_dir(), bundled_pictures_dir(), stdout, stderr);
     // A window run keeps its settings; a headless run takes only its command line, so a script
     // gives the same run on every machine.
     LoadedSettings settings;

@@ -20,6 +20,13 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+// libpng would print its own messages on standard error; a failure comes back as false with our
+// message instead, and warnings about files that still read are nobody's business.
+[[noreturn]] void quiet_error(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void quiet_warning(png_structp, png_const_charp) {}
+
 bool fail(std::string* error, const std::string& why) {
     if (error != nullptr) *error = why;
     return false;
@@ -67,7 +74,7 @@ struct Rows {
 
 bool encode(std::FILE* file, const Rows& rows) {
     Writer w;
-    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
     if (w.png == nullptr) return false;
     w.info = png_create_info_struct(w.png);
     if (w.info == nullptr) return false;
@@ -137,7 +144,7 @@ bool encode_bilevel(png_structp png, png_infop info, std::FILE* file, const PngB
 
 // The user limits bound the size before any pixel memory is taken.
 bool start_reading(const std::string& path, Reader& r, std::string* error) {
-    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
     if (r.png != nullptr) r.info = png_create_info_struct(r.png);
     if (r.png == nullptr || r.info == nullptr) return fail(error, "out of memory reading \"" + path + "\"");
     png_set_user_limits(r.png, max_side, max_side);

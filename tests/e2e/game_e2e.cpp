@@ -552,3 +552,29 @@ TEST(GameE2e, ThePlayersOwnPicturesJoinTheBundledOnesAndWinASharedName) {
     EXPECT_EQ(mine.shot, reference.shot) << shared << " shows the player's picture";
     EXPECT_NE(bundled.shot, reference.shot) << "the two bundled pictures look different";
 }
+
+// A photograph imported with --import is in the PCX list of the next game and plays.
+TEST(GameE2e, AnImportedPhotographIsPlayedFromThePcxList) {
+    RunOptions import;
+    import.headless = false;
+    import.files["beach holiday.png"] = file_bytes(std::filesystem::path(TESSARO_SOURCE_DIR) /
+                                                   "tests/unit/formats/fixtures/grey_alpha_16bit.png");
+    import.args = {"--import", "beach holiday.png"};
+    const RunResult imported = run_tessaro(import);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    const std::filesystem::path written = player_pictures(imported) / "BEACHHOL.PCX";
+    EXPECT_EQ(imported.out, "beach holiday.png: imported as " + written.string() + "\n");
+
+    RunOptions game;
+    game.args = {"--seed", "4"};
+    game.env["XDG_DATA_HOME"] = imported.path("data").string();
+    const RunResult run = play(
+        game, {press("Esc"), pick("  PCX"), pick("BEACHHOL"), pick("  START   "), press("x"), press("x")});
+    EXPECT_EQ(run.first("fatal"), nullptr);
+    const auto pictures = run.events("picture");
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0]->str("path"), "BEACHHOL.PCX");
+    for (const TraceRecord* kit : run.events("kit"))
+        EXPECT_EQ(kit->num("result"), 0) << kit->str("op");
+    EXPECT_NE(run.first("board"), nullptr);
+}

@@ -174,6 +174,8 @@ TEST(CommandLineTest, UsageErrorsEndWithStatusTwo) {
         {{"--script", "picture.grf", "--trace", "./picture.grf"}, "would overwrite the script"},
         {{"--script", "picture.grf", "--wav", "picture.grf"}, "would overwrite the script"},
         {{"--script", "picture.grf", "--lpt2", "picture.grf"}, "would overwrite the script"},
+        {{"--import", "photo.png"}, "--import takes only the files"},  // the runs are --headless
+        {{"--save-settings"}, "--save-settings is for the window"},
     };
     for (const Case& c : cases) {
         RunOptions options;

@@ -4,11 +4,16 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "platform/formats/png_file.h"
 
 namespace {
+
+// As for PNG files: a side longer than this is no photograph but a way to exhaust memory.
+constexpr JDIMENSION longest_side = 16384;
 
 struct CloseFile {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -23,6 +28,9 @@ void jpeg_failed(j_common_ptr info) {
     std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1);
 }
 
+// A file that still decodes (one cut short is filled with grey) needs no message on standard error.
+void jpeg_quiet(j_common_ptr, int) {}
+
 bool read_jpeg(const std::string& path, std::FILE* file, RgbPicture* photo, std::string* error) {
     // On the heap, so that nothing the error jump skips lives in registers.
     struct State {
@@ -36,6 +44,7 @@ bool read_jpeg(const std::string& path, std::FILE* file, RgbPicture* photo, std:
     const auto state = std::make_unique<State>();
     state->info.err = jpeg_std_error(&state->failure.manager);
     state->failure.manager.error_exit = jpeg_failed;
+    state->failure.manager.emit_message = jpeg_quiet;
     if (setjmp(state->failure.jump)) {
         *error = path + " is not a readable JPEG";
         return false;
@@ -44,6 +53,12 @@ bool read_jpeg(const std::string& path, std::FILE* file, RgbPicture* photo, std:
     state->created = true;
     jpeg_stdio_src(&state->info, file);
     jpeg_read_header(&state->info, TRUE);
+    if (state->info.image_width > longest_side || state->info.image_height > longest_side) {
+        *error = path + " is too large (" + std::to_string(state->info.image_width) + " x " +
+                 std::to_string(state->info.image_height) + " pixels; at most " +
+                 std::to_string(longest_side) + " a side)";
+        return false;
+    }
     state->info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&state->info);
     photo->width = static_cast<int>(state->info.output_width);
@@ -66,10 +81,15 @@ bool read_photo(const std::string& path, RgbPicture* photo, std::string* error) 
         *error = "cannot open " + path;
         return false;
     }
-    unsigned char magic[2] = {};
-    const bool read = std::fread(magic, 1, 2, file.get()) == 2;
+    unsigned char magic[8] = {};
+    const size_t read = std::fread(magic, 1, sizeof magic, file.get());
     std::rewind(file.get());
-    if (read && magic[0] == 0xFF && magic[1] == 0xD8) return read_jpeg(path, file.get(), photo, error);
+    if (read >= 2 && magic[0] == 0xFF && magic[1] == 0xD8) return read_jpeg(path, file.get(), photo, error);
+    static constexpr unsigned char png_signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (read < sizeof magic || std::memcmp(magic, png_signature, sizeof magic) != 0) {
+        *error = path + " is not a PNG or JPEG picture";
+        return false;
+    }
     file.reset();
     PngRgb picture;
     if (!png_read_rgb(path, &picture, error)) return false;
