@@ -160,7 +160,7 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine* out, std
 const char* usage_text() {
     return "usage: tessaro [options] [LETTER]\n"
            "  --dir DIR              picture directory (default: the current directory if it holds\n"
-           "                         picture files, else the bundled pictures)\n"
+           "                         picture files, else the player's own and the bundled pictures)\n"
            "  --machine NAME         vga (default), ega, ega64, egamono, cga, mcga, herc, att, none, 8514\n"
            "  --no-mouse             no mouse driver\n"
            "  --seed N               fixed random seed\n"

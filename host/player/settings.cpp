@@ -87,7 +87,7 @@ std::string apply(const SettingLine& s, CommandLine* cl) {
         const std::optional<std::string> path = parse_path(v);
         if (!path) return "dir takes an absolute directory or ~/..., not \"" + v + "\"";
         std::error_code ec;
-        if (!fs::is_directory(*path, ec)) return "dir \"" + v + "\" is no directory (now)";
+        if (!fs::is_directory(*path, ec)) return "dir \"" + v + "\" is not a directory";
         if (!cl->was_given("dir")) cl->dir = *path;
         return "";
     }
