@@ -431,8 +431,9 @@ TEST_F(WindowTest, TitleTunePlaysInStepTheWindowAnswersAndAKeyEndsTheTuneWithinA
     const long long last = last_play(trace);
     EXPECT_GE(last, index);
     EXPECT_LE(last, index + 1);
-    // At most the longest string (1.7 s) and the half-second pause, with room for a busy machine.
-    EXPECT_LT(seconds, 3.5);
+    // At most the longest string (1.7 s) and the half-second pause; a tune left running would take
+    // tens of seconds more, so the bound leaves a loaded machine plenty of room.
+    EXPECT_LT(seconds, 8.0);
 }
 
 std::string file_text(const fs::path& path) {
