@@ -24,6 +24,7 @@ struct HostEvent {
     int x = 0, y = 0;       // mouse: the pointer's screen pixel in the current mode
     int button = 0;         // mouse_button: 0 left, 1 right, 2 middle
     bool down = false;      // mouse_button: pressed or released
+    bool together = false;  // mouse_button: changed in the same report as the button event before it
     int status = 0;         // input_ended: the exit status of the run
 
     static HostEvent key_press(uint8_t character, uint8_t scan) {

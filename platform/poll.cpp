@@ -37,10 +37,24 @@ void take_host_input(Host& host) {
     }
 }
 
-MouseButton button_of(int button) {
-    if (button == 1) return MouseButton::right;
-    if (button == 2) return MouseButton::middle;
-    return MouseButton::left;
+uint16_t button_bit(int button) {
+    return button >= 0 && button <= 2 ? static_cast<uint16_t>(1u << button) : 0;
+}
+
+// A button event and those that changed together with it reach the driver as one report.
+void deliver_buttons(const HostEvent& first) {
+    uint16_t held = mouse_driver_held_buttons();
+    auto apply = [&held](const HostEvent& event) {
+        const uint16_t bit = button_bit(event.button);
+        held = static_cast<uint16_t>(event.down ? held | bit : held & ~bit);
+    };
+    apply(first);
+    while (!pending_mouse.empty() && pending_mouse.front().kind == HostEvent::Kind::mouse_button &&
+           pending_mouse.front().together) {
+        apply(pending_mouse.front());
+        pending_mouse.pop_front();
+    }
+    mouse_driver_buttons(held);
 }
 
 void deliver_mouse_event() {
@@ -52,7 +66,7 @@ void deliver_mouse_event() {
     if (event.kind == HostEvent::Kind::mouse_move || x != event.x || y != event.y) {
         mouse_driver_move(event.x, event.y);
     }
-    if (event.kind == HostEvent::Kind::mouse_button) mouse_driver_button(button_of(event.button), event.down);
+    if (event.kind == HostEvent::Kind::mouse_button) deliver_buttons(event);
 }
 
 void ask_host() {

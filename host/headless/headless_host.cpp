@@ -35,6 +35,20 @@ std::string printable(const std::string& text) {
     return out;
 }
 
+// One button, or left and right changing in one report.
+void push_buttons(HostEvent mouse, bool down, std::vector<HostEvent>& out) {
+    mouse.down = down;
+    if (mouse.button != both_buttons) {
+        out.push_back(mouse);
+        return;
+    }
+    mouse.button = 0;
+    out.push_back(mouse);
+    mouse.button = 1;
+    mouse.together = true;
+    out.push_back(mouse);
+}
+
 }  // namespace
 
 bool HeadlessHost::next_command(ScriptCommand* command, int* end_status) {
@@ -111,12 +125,8 @@ void HeadlessHost::run(const ScriptCommand& command, const MachineView& machine,
         case ScriptCommand::Kind::release:
         case ScriptCommand::Kind::click:
             mouse.kind = HostEvent::Kind::mouse_button;
-            mouse.down = command.kind != ScriptCommand::Kind::release;
-            out.push_back(mouse);
-            if (command.kind == ScriptCommand::Kind::click) {
-                mouse.down = false;
-                out.push_back(mouse);
-            }
+            if (command.kind != ScriptCommand::Kind::release) push_buttons(mouse, true, out);
+            if (command.kind != ScriptCommand::Kind::press) push_buttons(mouse, false, out);
             break;
         case ScriptCommand::Kind::wait:
             waiting_ = true;

@@ -153,6 +153,8 @@ bool parse_button(std::string_view word, int* out) {
         *out = 1;
     else if (name == "middle")
         *out = 2;
+    else if (name == "both")
+        *out = both_buttons;
     else
         return false;
     return true;
@@ -193,7 +195,8 @@ bool parse_type(std::string_view text, ScriptCommand* out, std::string* error) {
 bool parse_button_command(const std::vector<std::string_view>& words, ScriptCommand* out,
                           std::string* error) {
     if (words.size() != 2 && words.size() != 4) return fail(error, "expected a button and optionally X Y");
-    if (!parse_button(words[1], &out->button)) return fail(error, "the button is left, right or middle");
+    if (!parse_button(words[1], &out->button))
+        return fail(error, "the button is left, right, middle or both");
     if (words.size() == 4 && !parse_position(words[2], words[3], out)) {
         return fail(error, "X and Y are whole numbers from 0 to 32767");
     }

@@ -7,13 +7,16 @@
 
 #include "platform/host.h"
 
+// Left and right in one report of the mouse, as a player pressing both at once gives them.
+constexpr int both_buttons = 3;
+
 struct ScriptCommand {
     enum class Kind { nothing, keys, mouse, press, release, click, pass, wait, shot, quit };
     Kind kind = Kind::nothing;    // nothing: a blank or comment line, which takes no poll
     std::vector<HostEvent> keys;  // keys: the key events in order
     bool has_position = false;    // mouse always; press, release and click when X Y were given
     int x = 0, y = 0;
-    int button = 0;  // 0 left, 1 right, 2 middle
+    int button = 0;  // 0 left, 1 right, 2 middle, both_buttons
     int64_t wait_ms = 0;
     std::string path;  // shot: the PNG file
 };

@@ -6,6 +6,7 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/machine.h"
+#include "platform/services/bios.h"
 
 namespace {
 
@@ -14,6 +15,8 @@ enum Condition : uint16_t {
     left_pressed = 0x02,
     left_released = 0x04,
 };
+constexpr uint16_t every_button = 0x07;
+constexpr int button_count = 3;
 
 struct MouseDriver {
     int counter = -1;  // the pointer shows while this is 0
@@ -22,6 +25,7 @@ struct MouseDriver {
     uint16_t buttons = 0;
     uint16_t mask = 0;
     MouseEventHandler handler = nullptr;
+    uint8_t reset_mode = no_reset_yet;
 };
 
 MouseDriver driver;
@@ -81,6 +85,8 @@ void int33(MouseRegs& regs) {
             const uint16_t held = driver.buttons;
             reset_driver();
             driver.buttons = held;
+            // A DOS driver takes its cursor and its coordinate grid from the BIOS video mode.
+            driver.reset_mode = bios_video_mode();
             regs.ax = 0xFFFF;
             regs.bx = 3;
             break;
@@ -128,12 +134,25 @@ void mouse_driver_move(int screen_x, int screen_y) {
 }
 
 void mouse_driver_button(MouseButton button, bool down) {
+    const auto bit = static_cast<uint16_t>(1u << static_cast<int>(button));
+    mouse_driver_buttons(static_cast<uint16_t>(down ? driver.buttons | bit : driver.buttons & ~bit));
+}
+
+// Buttons that change in one report of the mouse reach the handler in one call, their bits ORed.
+void mouse_driver_buttons(uint16_t held) {
     if (!machine_options.mouse_driver) return;
-    const int index = static_cast<int>(button);
-    const auto bit = static_cast<uint16_t>(1u << index);
-    if (((driver.buttons & bit) != 0) == down) return;
-    driver.buttons = static_cast<uint16_t>(down ? driver.buttons | bit : driver.buttons & ~bit);
-    report(static_cast<uint16_t>((down ? left_pressed : left_released) << (2 * index)));
+    held &= every_button;
+    const auto changed = static_cast<uint16_t>(held ^ driver.buttons);
+    if (changed == 0) return;
+    driver.buttons = held;
+    uint16_t condition = 0;
+    for (int index = 0; index < button_count; ++index) {
+        const auto bit = static_cast<uint16_t>(1u << index);
+        if ((changed & bit) == 0) continue;
+        const uint16_t press_bit = static_cast<uint16_t>(left_pressed << (2 * index));
+        condition |= (held & bit) != 0 ? press_bit : static_cast<uint16_t>(press_bit << 1);
+    }
+    report(condition);
 }
 
 bool mouse_pointer_visible() {
@@ -143,6 +162,14 @@ bool mouse_pointer_visible() {
 void mouse_pointer_position(int* screen_x, int* screen_y) {
     *screen_x = driver.x / units_per_pixel();
     *screen_y = driver.y;
+}
+
+uint16_t mouse_driver_held_buttons() {
+    return driver.buttons;
+}
+
+uint8_t mouse_driver_reset_mode() {
+    return driver.reset_mode;
 }
 
 bool mouse_handler_installed() {

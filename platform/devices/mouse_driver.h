@@ -20,7 +20,13 @@ void int33(MouseRegs& regs);
 enum class MouseButton { left = 0, right = 1, middle = 2 };
 void mouse_driver_move(int screen_x, int screen_y);       // pointer moved to a screen pixel
 void mouse_driver_button(MouseButton button, bool down);  // a button went down or up
+// The buttons down now (bit 0 left, 1 right, 2 middle); those that changed did so in one report.
+void mouse_driver_buttons(uint16_t held);
+uint16_t mouse_driver_held_buttons();
 bool mouse_pointer_visible();
 void mouse_pointer_position(int* screen_x, int* screen_y);  // where the host draws the arrow
 bool mouse_handler_installed();
+// The BIOS video mode the driver found at its last reset (function 0); no_reset_yet before one.
+inline constexpr uint8_t no_reset_yet = 0xFF;
+uint8_t mouse_driver_reset_mode();
 void mouse_driver_reset_state();
