@@ -9,6 +9,7 @@
 #include "board/play_input.h"
 #include "board/scramble.h"
 #include "board/tile_drawing.h"
+#include "input/mouse.h"
 #include "pictures/chooser.h"
 #include "pictures/show_picture.h"
 #include "platform/services/console.h"
@@ -77,6 +78,7 @@ void picture_loop() {
 void game_main(int argc, char** argv) {
     try {
         init_display(argc, argv);
+        detect_mouse(argc, argv);
         title_screen();
         set_defaults();
         picture_loop();

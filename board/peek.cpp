@@ -4,6 +4,7 @@
 #include "app/game_state.h"
 #include "board/board.h"
 #include "board/tile_drawing.h"
+#include "input/answers.h"
 #include "input/mouse.h"
 #include "platform/graphics/graphics.h"
 #include "ui/status_line.h"
@@ -18,6 +19,7 @@ void show_page_one() {
     setvisualpage(1);
     setactivepage(1);
     wait_key_or_click(game_settings.mouse_on);
+    take_answer(game_settings.mouse_on);
     setvisualpage(0);
     setactivepage(0);
 }
@@ -46,6 +48,7 @@ void solve_in_place_and_restore() {
     arrange_in_place([](const Cell& cell) { return cell.home_id; });
     status_message(peek_prompt);
     wait_key_or_click(game_settings.mouse_on);
+    take_answer(game_settings.mouse_on);
     status_message("Wait, Scrambling ...");
     arrange_in_place([](const Cell& cell) { return cell.saved_id; });
     if (game_flags.selection_pending == 1) draw_selection_mark();

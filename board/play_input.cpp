@@ -1,10 +1,12 @@
 #include "board/play_input.h"
 
 #include "app/calls_upward.h"
+#include "app/display.h"
 #include "app/game_state.h"
 #include "board/board.h"
 #include "board/peek.h"
 #include "board/tile_drawing.h"
+#include "input/mouse.h"
 #include "platform/devices/key_codes.h"
 #include "platform/recording/trace.h"
 #include "platform/services/keyboard_services.h"
@@ -55,6 +57,60 @@ uint8_t keyboard_play_input() {
     return 0;
 }
 
+enum PlayClick : uint16_t {
+    left_released = 0x04,
+    right_released = 0x10,
+    middle_released = 0x40,
+};
+
+// The slot under the pointer of the last button event; an axis off the board keeps its old value.
+void cursor_to_pointer() {
+    if (board.tile_w <= 0 || board.tile_h <= 0 || display_profile.x_scale <= 0) return;
+    const unsigned col = static_cast<uint16_t>(mouse_event->x) / board.tile_w / display_profile.x_scale;
+    const unsigned row = static_cast<uint16_t>(mouse_event->y) / board.tile_h;
+    if (col < static_cast<unsigned>(board.cols)) game_counters.cursor_col = static_cast<int16_t>(col);
+    if (row < static_cast<unsigned>(board.rows)) game_counters.cursor_row = static_cast<int16_t>(row);
+}
+
+// Keys that came meanwhile: V peeks and Esc opens the menu, as on the keyboard; the rest are thrown
+// away. Only keys already there count: the BIOS test takes no input, so no click is swallowed here.
+bool act_on_waiting_keys() {
+    bool acted = false;
+    while (bios_key_waiting() != 0) {
+        const int key = dos_read_key();
+        if (key == 'V' || key == 'v') {
+            peek_view();
+            acted = true;
+        } else if (key == char_escape) {
+            main_menu();
+            acted = true;
+        }
+    }
+    return acted;
+}
+
+// The event that ended the wait is the one acted on: a menu or a peek opened by a key meanwhile
+// leaves events of its own in the record, which are not play events.
+uint8_t mouse_play_input() {
+    wait_key_or_click(1);
+    const uint16_t condition = mouse_event->condition;
+    cursor_to_pointer();
+    if (act_on_waiting_keys()) return 0;
+    switch (condition) {
+        case left_released:
+            select_cell();
+            return 1;
+        case right_released:
+            main_menu();
+            return 0;
+        case middle_released:
+            peek_view();
+            return 0;
+        default:
+            return 0;
+    }
+}
+
 bool cursor_slot_home() {
     const int16_t c = game_counters.cursor_col;
     const int16_t r = game_counters.cursor_row;
@@ -63,7 +119,7 @@ bool cursor_slot_home() {
 }  // namespace
 
 uint8_t play_input() {
-    return keyboard_play_input();
+    return game_settings.mouse_on == 1 ? mouse_play_input() : keyboard_play_input();
 }
 
 // The second selection of the same slot takes back the two counts of the pair when the chime

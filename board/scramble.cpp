@@ -6,6 +6,7 @@
 #include "board/identical_tiles.h"
 #include "board/tile_drawing.h"
 #include "input/mouse.h"
+#include "platform/devices/clock.h"
 #include "platform/devices/key_codes.h"
 #include "platform/devices/random.h"
 #include "platform/graphics/graphics.h"
@@ -14,6 +15,9 @@
 
 namespace {
 constexpr uint16_t most_swaps = 0xFFFF;
+constexpr uint16_t right_pressed = 0x08;
+constexpr uint16_t right_released = 0x10;
+constexpr unsigned cancel_pause_ms = 1000;
 
 const char* const start_prompt = "Press any key/button to start";
 
@@ -24,6 +28,24 @@ uint8_t keyboard_start_prompt() {
     const int key = dos_read_key();
     flush_keys();
     return key == char_escape ? 0 : 1;
+}
+
+// 1 to start, 0 when the player cancels with the right button, pressed or released. Keys are not
+// looked at; they stay for play input. The button that answered is let go before anything else.
+uint8_t mouse_start_prompt() {
+    status_message("LEFT BUTTON TO START, RIGHT TO CANCEL");
+    wait_for_click();
+    const uint16_t condition = mouse_event->condition;
+    let_buttons_go();
+    if (condition == right_pressed || condition == right_released) {
+        delay(cancel_pause_ms);
+        return 0;
+    }
+    return 1;
+}
+
+uint8_t start_prompt_answer() {
+    return game_settings.mouse_on == 1 ? mouse_start_prompt() : keyboard_start_prompt();
 }
 
 // Dashed lines along the top and left edge of every slot become part of the tiles' images.
@@ -84,7 +106,7 @@ void scramble() {
 
 uint8_t start_and_scramble() {
     if (!board_buffers_ready() || board.rows < 1 || board.cols < 1) return 0;
-    if (keyboard_start_prompt() == 0) return 0;
+    if (start_prompt_answer() == 0) return 0;
     lay_grid();
     mark_identical_tiles();
     if (display_profile.page_flip == 1) copy_solved_picture_to_page_one();

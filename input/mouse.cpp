@@ -1,6 +1,7 @@
 #include "input/mouse.h"
 
 #include "platform/devices/mouse_driver.h"
+#include "platform/poll.h"
 #include "platform/services/keyboard_services.h"
 
 namespace {
@@ -81,6 +82,8 @@ void mouse_event_handler(uint16_t condition, uint16_t buttons, uint16_t x, uint1
     psp_mouse_record.y = static_cast<int16_t>(y);
 }
 
+// Every loop below polls: the poll is where the driver's "interrupt" reaches the record, and where
+// the host may block until input comes.
 void wait_key_or_click(uint8_t mouse_on) {
     if (mouse_on == 1) {
         mouse_show();
@@ -91,5 +94,22 @@ void wait_key_or_click(uint8_t mouse_on) {
     } else {
         while (!dos_key_waiting()) {
         }
+    }
+}
+
+void wait_for_click() {
+    mouse_show();
+    mouse_event->condition = 0;
+    while (mouse_event->condition == 0)
+        dos_idle();
+    mouse_hide();
+}
+
+void let_buttons_go() {
+    constexpr uint16_t every_button = 0x07;
+    while ((mouse_event->buttons & every_button) != 0) {
+        mouse_event->condition = 0;
+        while (mouse_event->condition == 0)
+            dos_idle();
     }
 }

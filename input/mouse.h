@@ -1,5 +1,5 @@
-// The game's side of the mouse driver: the interrupt-time event record and the thin operations
-// over the driver functions the game uses.
+// The game's side of the mouse driver: the interrupt-time event record, the thin operations over
+// the driver functions the game uses, the bring-up at start-up and the waits on the record.
 #pragma once
 
 #include <cstdint>
@@ -41,5 +41,17 @@ void mouse_event_handler(uint16_t condition, uint16_t buttons, uint16_t x, uint1
 // The event record, the reset result, the installed flag and the limits back to their start values.
 void mouse_state_reset();
 
+// Option letter K or k: no driver call at all. Otherwise resets the driver (with the BIOS video
+// mode byte set for the driver where it would misjudge the screen, and given back afterwards) and,
+// with a driver present, installs the handler and the limits of play. Sets mouse_on.
+void detect_mouse(int argc, char** argv);
+
 // Waits for a key (keyboard mode) or a button event or a key (mouse mode); reads nothing.
 void wait_key_or_click(uint8_t mouse_on);
+
+// Waits for a button event alone, the pointer shown; keys are not looked at.
+void wait_for_click();
+
+// After a button answered a prompt: waits until every button the record shows down is up again,
+// so that the release does not act on the next reader as well.
+void let_buttons_go();

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "app/display.h"
+#include "input/mouse.h"
 #include "platform/devices/key_codes.h"
 #include "platform/graphics/graphics.h"
+#include "platform/poll.h"
 #include "platform/recording/trace.h"
 #include "platform/services/keyboard_services.h"
 #include "ui/status_line.h"
@@ -81,6 +83,66 @@ int read_keyboard_code() {
     return dos_read_key();
 }
 
+enum MenuClick : uint16_t {
+    pointer_moved = 0x01,
+    left_released = 0x04,
+    right_released = 0x10,
+};
+
+// The pointer's ranges narrowed to the items, movement reported, the pointer at the bar's right end.
+void take_pointer(const MenuLayout& box, const HighlightBar& bar_area, int row) {
+    const int16_t x_scale = display_profile.x_scale;
+    mouse_set_x_range(static_cast<int16_t>((box.left + margin) * x_scale),
+                      static_cast<int16_t>((box.right - 3) * x_scale));
+    mouse_set_y_range(static_cast<int16_t>(box.top + margin), static_cast<int16_t>(box.bottom - 3));
+    mouse_set_handler(menu_event_mask, mouse_event_handler);
+    mouse_set_position(static_cast<int16_t>((box.right - 6) * x_scale),
+                       static_cast<int16_t>(bar_area.top_of(row) + 5));
+}
+
+// The limits and the event mask of play again; a button still held is let go here, so that its
+// release does not act on the next reader.
+void give_pointer_back() {
+    mouse_set_limits(1, 0, 0, 0, 0);
+    mouse_set_handler(button_event_mask, mouse_event_handler);
+    let_buttons_go();
+}
+
+// The vertical range keeps the pointer on the items; the clamp guards the index all the same.
+int row_under_pointer(const MenuLayout& box, int count) {
+    return std::clamp((mouse_event->y - box.text_y) / row_pitch, 0, count - 1);
+}
+
+// One mouse event as an input code: movement moves the bar to the row under the pointer (code 0),
+// a left release chooses that row (13), a right release cancels (27), anything else is 0. Keys
+// play no part and are thrown away.
+int read_mouse_code(const MenuLayout& box, int count, int8_t* selection, int* noted_row) {
+    mouse_show();
+    mouse_event->condition = 0;
+    while (mouse_event->condition == 0)
+        dos_idle();
+    bool moved = false;
+    while (mouse_event->condition == pointer_moved && !moved) {
+        const int row = row_under_pointer(box, count);
+        if (row != *noted_row) {
+            *selection = static_cast<int8_t>(row);
+            *noted_row = row;
+            moved = true;
+        } else {
+            dos_idle();
+        }
+    }
+    mouse_hide();
+    flush_keys();
+    const uint16_t condition = mouse_event->condition;
+    if (condition == right_released || condition == (right_released | pointer_moved)) return char_escape;
+    if (condition == left_released || condition == (left_released | pointer_moved)) {
+        *selection = static_cast<int8_t>(row_under_pointer(box, count));
+        return char_enter;
+    }
+    return 0;
+}
+
 int8_t wrapped(int value, int count) {
     if (value < 0) return static_cast<int8_t>(count - 1);
     if (value >= count) return 0;
@@ -143,12 +205,14 @@ uint8_t popup_menu(const char* const* items, int8_t* selection, int count, int t
 
     int row = *selection;
     int traced_row = -1;
+    int noted_row = row;
     int code = 0;
+    if (use_mouse == 1) take_pointer(box, bar_area, row);
     do {
         invert_row(bar_area, row, row_image.get());
         if (row != traced_row) trace_highlight(texts, row);
         traced_row = row;
-        code = read_keyboard_code();
+        code = use_mouse == 1 ? read_mouse_code(box, count, selection, &noted_row) : read_keyboard_code();
         int moved = *selection;
         if (code == scan_up) --moved;
         if (code == scan_down) ++moved;
@@ -161,6 +225,9 @@ uint8_t popup_menu(const char* const* items, int8_t* selection, int count, int t
     setcolor(entry_color);
     setfillstyle(entry_fill.pattern, entry_fill.color);
     settextjustify(CENTER_TEXT, TOP_TEXT);
+    row_image.reset();
+    save_under.reset();
+    if (use_mouse == 1) give_pointer_back();
     if (code == char_escape) {
         *selection = entry_selection;
         return menu_result(255);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/display.h"
+#include "input/answers.h"
 #include "input/mouse.h"
 #include "platform/devices/clock.h"
 #include "platform/graphics/graphics.h"
@@ -40,7 +41,7 @@ void status_message(const char* text, uint8_t wait, uint8_t mouse, unsigned paus
     } else if (mouse == 0) {
         std::strncat(line, ":PRESS ANY KEY", line_capacity - std::strlen(line));
         show_on_bar(line);
-        dos_read_key();
+        read_whole_key();
     } else {
         std::strncat(line, ":PRESS ANY BUTTON", line_capacity - std::strlen(line));
         show_on_bar(line);
@@ -49,6 +50,7 @@ void status_message(const char* text, uint8_t wait, uint8_t mouse, unsigned paus
         while (mouse_event->condition == 0 && !dos_key_waiting()) {
         }
         mouse_hide();
+        take_answer(1);
     }
     if (pause_ms != 0) delay(pause_ms);
 }

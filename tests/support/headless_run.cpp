@@ -28,6 +28,7 @@ std::vector<std::string> command_for(const RunOptions& options, bool script_on_s
         if (arg.rfind("--speed", 0) == 0) speed_given = true;
     }
     if (options.fast && !speed_given) args.insert(args.end(), {"--speed", "fast"});
+    if (!options.mouse) args.emplace_back("--no-mouse");
     if (trace == TraceTo::file) args.insert(args.end(), {"--trace", "trace.jsonl"});
     if (trace == TraceTo::standard_output) args.insert(args.end(), {"--trace", "-"});
     if (script_on_stdin)

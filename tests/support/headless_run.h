@@ -14,9 +14,10 @@
 //
 // Every run gets a fresh temporary working directory (removed with its RunResult), into which
 // `files` are written first; relative paths of `shot` lines land there. `--headless`,
-// `--speed fast` (unless args name a --speed) and the trace option are added here. The player's
-// directories are the run's own (XDG_CONFIG_HOME and XDG_DATA_HOME are `config/` and `data/` in
-// it), so no run sees the pictures or settings of whoever runs the tests.
+// `--speed fast` (unless args name a --speed), `--no-mouse` (unless `mouse` is set) and the trace
+// option are added here. The player's directories are the run's own (XDG_CONFIG_HOME and
+// XDG_DATA_HOME are `config/` and `data/` in it), so no run sees the pictures or settings of
+// whoever runs the tests.
 #pragma once
 
 #include <filesystem>
@@ -37,6 +38,7 @@ struct RunOptions {
     bool script_on_stdin = false;   // pass it as "--script -" through standard input instead of a file
     TraceTo trace = TraceTo::file;  // standard_output: "--trace -", mixed with the game's text
     bool fast = true;               // add "--speed fast" unless args choose a speed
+    bool mouse = false;             // false: add "--no-mouse", a PC for the scripts that play by keyboard
     std::map<std::string, std::string> files;            // relative path -> contents, written before the run
     std::map<std::string, std::filesystem::path> links;  // relative path -> target, linked before the run
     std::map<std::string, std::string> env;              // variables set for the run ("" unsets one)

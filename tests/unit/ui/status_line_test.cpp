@@ -23,15 +23,26 @@ class StatusLineTest : public UiTest {
     }
 };
 
+// '~' stands for the Down key, an extended key: 0 and then its scan code.
+constexpr char extended_down = '~';
+constexpr uint8_t scan_of_down = 0x50;
+
 void push_characters(const std::string& characters) {
-    for (const char c : characters)
-        ASSERT_TRUE(keyboard_push(static_cast<uint8_t>(c), 0x1E));
+    for (const char c : characters) {
+        if (c == extended_down) {
+            ASSERT_TRUE(keyboard_push(0, scan_of_down));
+        } else {
+            ASSERT_TRUE(keyboard_push(static_cast<uint8_t>(c), 0x1E));
+        }
+    }
 }
 
 std::string keys_left() {
     std::string left;
-    while (bios_key_waiting())
-        left += static_cast<char>(bios_read_key() & 0xFF);
+    while (bios_key_waiting()) {
+        const uint16_t key = bios_read_key();
+        left += (key & 0xFF) == 0 && key >> 8 == scan_of_down ? extended_down : static_cast<char>(key & 0xFF);
+    }
     return left;
 }
 }  // namespace
@@ -48,7 +59,7 @@ struct PromptCase {
 
 class StatusPrompt : public StatusLineTest, public ::testing::WithParamInterface<PromptCase> {};
 
-TEST_P(StatusPrompt, ShowsTheLineAndConsumesOnlyTheKeyItWaitedFor) {
+TEST_P(StatusPrompt, ShowsTheLineAndConsumesWholeTheKeyThatAnsweredIt) {
     const PromptCase& c = GetParam();
     push_characters(c.keys);
     status_message(c.text.c_str(), c.wait, c.mouse);
@@ -63,13 +74,17 @@ INSTANTIATE_TEST_SUITE_P(
                       PromptCase{"wait_2_is_no_wait", "HELLO", 2, 0, "ab", "HELLO", "ab"},
                       PromptCase{"key_prompt_consumes_one_key", "NO GRF FILE FOUND", 1, 0, "ab",
                                  "NO GRF FILE FOUND:PRESS ANY KEY", "b"},
-                      PromptCase{"button_prompt_leaves_the_key_that_ended_it", "NO PCX FILE FOUND", 1, 1, "a",
-                                 "NO PCX FILE FOUND:PRESS ANY BUTTON", "a"},
+                      PromptCase{"key_prompt_consumes_an_extended_key_whole", "NO PCX FILE FOUND", 1, 0, "~b",
+                                 "NO PCX FILE FOUND:PRESS ANY KEY", "b"},
+                      PromptCase{"button_prompt_consumes_the_key_that_ended_it", "NO PCX FILE FOUND", 1, 1,
+                                 "ab", "NO PCX FILE FOUND:PRESS ANY BUTTON", "b"},
+                      PromptCase{"button_prompt_consumes_an_extended_key_whole", "NO PCX FILE FOUND", 1, 1,
+                                 "~~", "NO PCX FILE FOUND:PRESS ANY BUTTON", "~"},
                       PromptCase{"empty_text_shows_the_prompt_alone", "", 1, 0, "a", ":PRESS ANY KEY", ""},
                       PromptCase{"key_prompt_after_65_characters_fills_the_line", std::string(65, 'K'), 1, 0,
                                  "a", std::string(65, 'K') + ":PRESS ANY KEY", ""},
                       PromptCase{"button_prompt_after_62_characters_fills_the_line", std::string(62, 'B'), 1,
-                                 2, "a", std::string(62, 'B') + ":PRESS ANY BUTTON", "a"},
+                                 2, "ab", std::string(62, 'B') + ":PRESS ANY BUTTON", "b"},
                       PromptCase{"overlong_text_is_cut_to_the_line", std::string(100, 'L'), 0, 0, "",
                                  std::string(79, 'L'), ""},
                       PromptCase{"overlong_text_still_waits", std::string(90, 'W'), 1, 0, "ab",
