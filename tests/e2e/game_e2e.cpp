@@ -15,6 +15,7 @@
 #include "support/headless_run.h"
 #include "support/menu_steps.h"
 #include "support/picture.h"
+#include "support/play_steps.h"
 
 namespace {
 const std::string credit = "TESSARO PICTURE PUZZLE";
@@ -26,45 +27,6 @@ std::string fixture(const char* name) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
-}
-
-// One thing the player does; it answers polls until it reports itself done.
-struct Answer {
-    std::string line;
-    bool done;
-};
-using Step = std::function<std::optional<Answer>(const std::vector<TraceRecord>&)>;
-
-Step press(const std::string& key) {
-    return [key](const std::vector<TraceRecord>&) { return Answer{"key " + key, true}; };
-}
-
-// Moves the highlight of the open menu to the item `which` returns, then chooses it.
-Step pick_where(std::function<int(const std::vector<std::string>&)> which) {
-    return [which](const std::vector<TraceRecord>& trace) -> std::optional<Answer> {
-        const TraceRecord* menu = open_menu(trace);
-        if (menu == nullptr) {
-            ADD_FAILURE() << "expected a menu";
-            return std::nullopt;
-        }
-        const int target = which(menu->strs("items"));
-        if (target < 0) return std::nullopt;
-        const MenuKey key = menu_key_toward(*menu, target);
-        return Answer{script_line(key), key == MenuKey::choose};
-    };
-}
-
-Step pick(const std::string& text) {
-    return pick_where([text](const std::vector<std::string>& items) {
-        const auto it = std::find(items.begin(), items.end(), text);
-        if (it == items.end()) ADD_FAILURE() << "no menu item \"" << text << "\"";
-        return it == items.end() ? -1 : static_cast<int>(it - items.begin());
-    });
-}
-
-Step pick_last() {
-    return pick_where(
-        [](const std::vector<std::string>& items) { return static_cast<int>(items.size()) - 1; });
 }
 
 // Leaves through QUIT and EXIT TO DOS from wherever the game stands: Esc cancels the picture list,
@@ -131,28 +93,6 @@ Step solve_board(std::shared_ptr<int> swaps) {
         const std::string key = (*keys)[(*next)++];
         return Answer{"key " + key, *next == keys->size()};
     };
-}
-
-// Answers the prompts and tunes that come before the next menu with a key, then lets `then` answer.
-Step after_prompts(Step then) {
-    return [then](const std::vector<TraceRecord>& trace) -> std::optional<Answer> {
-        if (open_menu(trace) == nullptr) return Answer{"key x", false};
-        return then(trace);
-    };
-}
-
-RunResult play(RunOptions options, std::vector<Step> steps) {
-    size_t current = 0;
-    return run_tessaro_interactive(options,
-                                   [&](const std::vector<TraceRecord>& trace) -> std::optional<std::string> {
-                                       // A key ends a tune; no step is spent on it.
-                                       if (tune_playing(trace)) return "key Space";
-                                       if (current >= steps.size()) return std::nullopt;
-                                       const std::optional<Answer> answer = steps[current](trace);
-                                       if (!answer) return std::nullopt;
-                                       if (answer->done) ++current;
-                                       return answer->line;
-                                   });
 }
 
 std::vector<std::string> statuses(const RunResult& run) {
