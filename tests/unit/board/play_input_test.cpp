@@ -7,6 +7,7 @@
 #include "board/play_input.h"
 #include "board/tile_drawing.h"
 #include "board_fixture.h"
+#include "input/mouse.h"
 #include "platform/devices/clock.h"
 #include "platform/devices/keyboard.h"
 
@@ -224,5 +225,113 @@ TEST_F(PlayInputTest, SelectCountsAMoveEachAndChimesOnlyForTheCursorSlot) {
         }
     }
 }
+
+}  // namespace
+
+namespace {
+
+HostEvent mouse_button(int which, bool down, int x, int y, bool together = false) {
+    HostEvent event = TestHost::button(which, down, x, y);
+    event.together = together;
+    return event;
+}
+
+struct MouseCase {
+    const char* name;
+    std::vector<std::vector<HostEvent>> polls;
+    std::vector<uint8_t> results;  // one play_input step each
+    int16_t col, row;              // the cursor afterwards, from (2, 2)
+    int selects;
+    bool menu_opened;
+    int16_t views;
+};
+
+constexpr int left = 0, right = 1, middle = 2;
+
+// On the 4 x 4 board of 160 x 84 tiles the pointer's rows end at y 338, below the last row.
+const MouseCase mouse_cases[] = {
+    {"left_release_selects_under_the_pointer",
+     {{mouse_button(left, true, 500, 100)}, {mouse_button(left, false, 500, 100)}},
+     {0, 1},
+     3,
+     1,
+     1,
+     false,
+     0},
+    {"below_the_last_row_keeps_the_row",
+     {{mouse_button(left, true, 200, 337)}, {mouse_button(left, false, 200, 337)}},
+     {0, 1},
+     1,
+     2,
+     1,
+     false,
+     0},
+    {"a_press_alone_does_nothing", {{mouse_button(left, true, 500, 100)}}, {0}, 3, 1, 0, false, 0},
+    {"both_buttons_at_once_do_nothing",
+     {{mouse_button(left, true, 500, 100), mouse_button(right, true, 500, 100, true)},
+      {mouse_button(left, false, 500, 100), mouse_button(right, false, 500, 100, true)}},
+     {0, 0},
+     3,
+     1,
+     0,
+     false,
+     0},
+    {"right_release_opens_the_menu",
+     {{mouse_button(right, true, 10, 10)},
+      {mouse_button(right, false, 10, 10)},
+      {mouse_button(right, true, 10, 10)},
+      {mouse_button(right, false, 10, 10)}},
+     {0, 0},
+     0,
+     0,
+     0,
+     true,
+     0},
+    {"middle_release_peeks_and_the_click_that_ends_it_selects_nothing",
+     {{mouse_button(middle, true, 10, 10)},
+      {mouse_button(middle, false, 10, 10)},
+      {mouse_button(left, true, 10, 10)},
+      {mouse_button(left, false, 10, 10)}},
+     {0, 0},
+     0,
+     0,
+     0,
+     false,
+     1},
+    // A key, too, puts the cursor on the slot of the last button event: none yet, so (0, 0).
+    {"esc_opens_the_menu_in_mouse_mode_too",
+     {{TestHost::key(27, 1)}, {mouse_button(right, true, 10, 10)}, {mouse_button(right, false, 10, 10)}},
+     {0},
+     0,
+     0,
+     0,
+     true,
+     0},
+};
+
+class MousePlayInput : public PlayInputTest, public ::testing::WithParamInterface<MouseCase> {};
+
+TEST_P(MousePlayInput, ReleasesActAndEverythingElseDoesNothing) {
+    const MouseCase& c = GetParam();
+    char name[] = "TESSARO";
+    char* argv[] = {name, nullptr};
+    detect_mouse(1, argv);
+    ASSERT_EQ(game_settings.mouse_on, 1);
+    place_cursor(2, 2);
+    for (const std::vector<HostEvent>& batch : c.polls)
+        host.then(batch);
+    std::vector<uint8_t> results;
+    for (size_t i = 0; i < c.results.size(); ++i)
+        results.push_back(play_input());
+    EXPECT_EQ(results, c.results);
+    EXPECT_TRUE(host.batches.empty()) << "input left over";
+    EXPECT_EQ(game_counters.cursor_col, c.col);
+    EXPECT_EQ(game_counters.cursor_row, c.row);
+    EXPECT_EQ(static_cast<int>(trace.of("select").size()), c.selects);
+    EXPECT_EQ(!trace.of("menu").empty(), c.menu_opened);
+    EXPECT_EQ(game_counters.views, c.views);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mouse, MousePlayInput, ::testing::ValuesIn(mouse_cases), CaseName());
 
 }  // namespace
