@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "host/sdl/button_chord.h"
 #include "host/sdl/pc_keys.h"
 #include "host/sdl/pointer_arrow.h"
 #include "host/sdl/screenshot.h"
@@ -89,6 +90,7 @@ class SdlHost : public Host {
     uint8_t text_scan_ = 0;   // scan code of the key whose typed text comes next
     bool drop_text_ = false;  // the last key press was a whole PC key: its text is not typed
     bool cursor_hidden_ = false;
+    ButtonChord chord_;
 };
 
 SdlHost::~SdlHost() {
@@ -357,6 +359,7 @@ void SdlHost::handle(const MachineView& m, const SDL_Event& event, std::vector<H
             e.kind = HostEvent::Kind::mouse_button;
             e.button = b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : 2;
             e.down = event.type == SDL_MOUSEBUTTONDOWN;
+            chord_.mark(e, event.button.timestamp);
             push_mouse(m, e, event.button.x, event.button.y, out);
             break;
         }
@@ -373,21 +376,25 @@ void SdlHost::take_events(const MachineView& m, std::vector<HostEvent>& out) {
 
 HostInput SdlHost::poll(const MachineView& m) {
     HostInput input;
-    std::vector<HostEvent>& out = input.events;
+    std::vector<HostEvent> arrived;
     const bool idle = m.deadline_us == no_deadline;
-    take_events(m, out);
+    take_events(m, arrived);
     present_if_due(m);
-    if (idle && out.empty()) {
-        // Nothing to do until input arrives or, with a change to show, the next frame is due.
+    input.events = chord_.ready(std::move(arrived), SDL_GetTicks());
+    if (idle && input.events.empty()) {
+        // Nothing to do until input arrives, a held button is due or, with a change to show, the
+        // next frame is due.
         const bool changed = window_damaged_ || !(wanted(m) == shown_);
-        const int64_t wait_us =
-            changed ? frame_us - std::min(wall_us() - last_present_us_, frame_us) : frame_us;
+        int64_t wait_us = changed ? frame_us - std::min(wall_us() - last_present_us_, frame_us) : frame_us;
+        const int held_ms = chord_.due_in_ms(SDL_GetTicks());
+        if (held_ms >= 0) wait_us = std::min<int64_t>(wait_us, held_ms * 1000);
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<int64_t>(wait_us / 1000, 1))) != 0) {
-            handle(m, event, out);
-            take_events(m, out);
+            handle(m, event, arrived);
+            take_events(m, arrived);
         }
         present_if_due(m);
+        input.events = chord_.ready(std::move(arrived), SDL_GetTicks());
     }
     if (idle) input.advance_to_us = wall_us() - origin_us_;
     return input;
