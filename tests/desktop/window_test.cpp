@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "support/headless_run.h"
+#include "support/menu_steps.h"
 #include "support/picture.h"
+#include "support/play_steps.h"
 #include "support/temp_dir.h"
 #include "support/trace_reader.h"
 #include "x_session.h"
@@ -235,6 +237,29 @@ class WindowTest : public ::testing::Test {
         return false;
     }
 
+    // Waits up to twenty seconds until `done` holds for the window game's trace.
+    bool wait_until(const std::function<bool(const std::vector<TraceRecord>&)>& done) {
+        for (int waited = 0; waited <= 20'000; waited += 50) {
+            if (done(window_trace())) return true;
+            sleep_ms(50);
+        }
+        return false;
+    }
+
+    // A click of X button `button` (1 left, 2 middle, 3 right) over screen pixel (sx, sy).
+    void click(int sx, int sy, int screen_w, int screen_h, int button) {
+        int rx = 0, ry = 0;
+        screen_to_root(sx, sy, screen_w, screen_h, &rx, &ry);
+        // A move to where the pointer already is never ends a --sync wait.
+        if (rx != pointer_x_ || ry != pointer_y_) {
+            x_.run({"xdotool", "mousemove", "--sync", std::to_string(rx), std::to_string(ry)});
+            sleep_ms(100);
+        }
+        pointer_x_ = rx;
+        pointer_y_ = ry;
+        x_.run({"xdotool", "click", std::to_string(button)});
+    }
+
     // A screen pixel's place on the X screen, through the window's letterbox and scale.
     void screen_to_root(int sx, int sy, int screen_w, int screen_h, int* rx, int* ry) {
         const WindowGeometry g = geometry();
@@ -267,10 +292,8 @@ class WindowTest : public ::testing::Test {
     Process game_;
     TempDir work_{"window"};
     std::string window_;
+    int pointer_x_ = -1, pointer_y_ = -1;
 };
-
-// Whether the game's menus answer mouse clicks; the mouse work turns it on with them.
-constexpr bool menus_take_clicks = false;
 
 const std::vector<std::string> keyboard_game = {"--machine", "vga", "--seed", "1", "--no-mouse", "D"};
 
@@ -579,6 +602,7 @@ std::string headless_menu_result(const std::vector<std::string>& options, const 
     int polls = 0;
     RunOptions run_options;
     run_options.args = options;
+    run_options.mouse = true;  // the options say whether the PC has a mouse
     const RunResult run = run_tessaro_interactive(
         run_options, [&](const std::vector<TraceRecord>& so_far) -> std::optional<std::string> {
             if (++polls > most_polls) return "quit";
@@ -628,38 +652,137 @@ TEST_F(WindowTest, KeysReachTheGameAsThePcDeliveredThem) {
     EXPECT_GE(std::unique(seen.begin(), seen.end()) - seen.begin(), 3);
 }
 
-TEST_F(WindowTest, ClicksLandOnTheScreenPixelUnderThePointer) {
-    // The headless game is the reference, and its menus take no clicks before the game's side of the
-    // mouse is built; the test skips before it starts anything until then.
-    if (!menus_take_clicks) GTEST_SKIP() << "the game's menus take no clicks yet";
-    const std::vector<std::string> mouse_game = {"--machine", "vga", "--seed", "1", "D"};
-    struct Case {
-        int x, y;  // screen pixel of the 640 x 350 screen
-    };
-    const Case cases[] = {{320, 146}, {320, 186}};
-    std::vector<std::string> seen;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "click at " << c.x << "," << c.y);
-        const std::string expected =
-            headless_menu_result(mouse_game, "click left " + std::to_string(c.x) + " " + std::to_string(c.y));
-        ASSERT_FALSE(expected.empty()) << "the headless game's first menu took no click";
+struct ClickScreen {
+    const char* letter;
+    int screen_w, screen_h;
+    std::vector<std::pair<int, int>> clicks;  // screen pixels over two rows of the picture list
+};
 
-        fs::remove(work_ / "trace.txt");
-        std::vector<std::string> options = {"--trace", (work_ / "trace.txt").string()};
-        options.insert(options.end(), mouse_game.begin(), mouse_game.end());
-        start_window(options);
-        ASSERT_TRUE(reach_first_menu()) << "the window game never opened a menu";
-        int rx = 0, ry = 0;
-        screen_to_root(c.x, c.y, 640, 350, &rx, &ry);
-        x_.run({"xdotool", "mousemove", "--sync", std::to_string(rx), std::to_string(ry)});
-        sleep_ms(300);
-        x_.run({"xdotool", "click", "1"});
-        const std::string result = first_menu_result();
-        EXPECT_EQ(result, expected);
-        seen.push_back(result);
-        game_.kill_now();
+TEST_F(WindowTest, ClicksLandOnTheScreenPixelUnderThePointer) {
+    // The list's rows: from y 82 on 640 x 350, from y 7 on 320 x 200, ten pixels apart.
+    const ClickScreen screens[] = {
+        {"D", 640, 350, {{320, 146}, {320, 186}}},
+        {"C", 320, 200, {{160, 60}, {200, 121}}},
+    };
+    for (const ClickScreen& screen : screens) {
+        const std::vector<std::string> mouse_game = {"--machine", "vga", "--seed", "1", screen.letter};
+        std::vector<std::string> seen;
+        for (const auto& [x, y] : screen.clicks) {
+            SCOPED_TRACE(testing::Message() << screen.letter << ": click at " << x << "," << y);
+            const std::string expected =
+                headless_menu_result(mouse_game, "click left " + std::to_string(x) + " " + std::to_string(y));
+            ASSERT_FALSE(expected.empty()) << "the headless game's first menu took no click";
+
+            fs::remove(work_ / "trace.txt");
+            std::vector<std::string> window_options = {"--trace", (work_ / "trace.txt").string()};
+            window_options.insert(window_options.end(), mouse_game.begin(), mouse_game.end());
+            start_window(window_options);
+            ASSERT_TRUE(reach_first_menu()) << "the window game never opened a menu";
+            click(x, y, screen.screen_w, screen.screen_h, 1);
+            const std::string result = first_menu_result();
+            EXPECT_EQ(result, expected);
+            seen.push_back(result);
+            game_.kill_now();
+        }
+        EXPECT_NE(seen[0], seen[1]) << "both clicks chose the same item";
     }
-    EXPECT_NE(seen[0], seen[1]) << "both clicks chose the same item";
+}
+
+// A whole round by the pointer in a letterboxed window: a picture chosen, the puzzle started, the
+// scramble stopped, a swap made (the peek's board shows it), and the game left through the menu.
+TEST_F(WindowTest, APuzzleIsStartedASwapMadeAndAMenuItemChosenByClicks) {
+    fs::remove(work_ / "trace.txt");
+    start_window({"--trace", (work_ / "trace.txt").string(), "--machine", "vga", "--seed", "1", "--speed",
+                  "fast", "D"});
+    x_.run({"xdotool", "windowsize", "--sync", window_, "1000", "500"});
+    const std::optional<TraceRecord> display = wait_for_event("display", 10'000);
+    ASSERT_TRUE(display);
+    const int w = static_cast<int>(display->num("max_x")) + 1;
+    const int h = static_cast<int>(display->num("max_y")) + 1;
+
+    // Clicks the item that reads `text` once a menu whose first item is `first` is open; the menu
+    // must answer with that item.
+    auto choose = [&](const std::string& first, const std::string& text) {
+        std::optional<TraceRecord> menu;
+        ASSERT_TRUE(wait_until([&](const std::vector<TraceRecord>& trace) {
+            const TraceRecord* open = open_menu(trace);
+            if (open == nullptr || open->strs("items").front() != first) return false;
+            menu = *open;
+            return true;
+        })) << "no menu starting with \""
+            << first << "\"";
+        const size_t results = events_of(window_trace(), "menu_result").size();
+        const int index = menu_item(*menu, text);
+        const ScreenPoint at = menu_item_point(*menu, index, *display);
+        click(at.x, at.y, w, h, 1);
+        ASSERT_TRUE(wait_until([&](const std::vector<TraceRecord>& trace) {
+            const std::vector<const TraceRecord*> found = events_of(trace, "menu_result");
+            return found.size() > results;
+        }));
+        EXPECT_EQ(events_of(window_trace(), "menu_result").back()->num("result"), index) << text;
+    };
+    auto count_of = [](const std::vector<TraceRecord>& trace, const std::string& ev,
+                       const std::string& text) {
+        const std::vector<const TraceRecord*> found = events_of(trace, ev);
+        return std::count_if(found.begin(), found.end(),
+                             [&](const TraceRecord* r) { return text.empty() || r->str("text") == text; });
+    };
+
+    choose("* IMAGES ", "CAT");
+    choose("  START   ", "  START   ");
+    ASSERT_TRUE(wait_until([&](const std::vector<TraceRecord>& trace) {
+        return count_of(trace, "status", "LEFT BUTTON TO START, RIGHT TO CANCEL") > 0;
+    }));
+    click(10, 10, w, h, 1);
+    // The prompt stands on page 1 first, then on the screen once the least scrambling is done.
+    ASSERT_TRUE(wait_until([&](const std::vector<TraceRecord>& trace) {
+        return count_of(trace, "status", "Press any key/button to start") >= 2;
+    })) << "the puzzle did not start";
+    click(10, 10, w, h, 3);  // stops the scramble; its release opens the main menu
+    choose("  START   ", "  START   ");
+    const std::vector<TraceRecord> after_start = window_trace();
+    const std::vector<const TraceRecord*> boards = events_of(after_start, "board");
+    ASSERT_EQ(boards.size(), 1u);
+    const TraceRecord board = *boards.front();
+    const int tile_w = static_cast<int>(board.num("tile_w"));
+    const int tile_h = static_cast<int>(board.num("tile_h"));
+
+    click(tile_w / 2, tile_h / 2, w, h, 1);
+    click(tile_w + tile_w / 2, tile_h / 2, w, h, 1);
+    ASSERT_TRUE(wait_until(
+        [&](const std::vector<TraceRecord>& trace) { return count_of(trace, "select", "") >= 2; }));
+    const std::vector<TraceRecord> trace = window_trace();
+    const std::vector<const TraceRecord*> selects = events_of(trace, "select");
+    EXPECT_EQ(selects[0]->num("col"), 0);
+    EXPECT_EQ(selects[0]->num("pending"), 1);
+    EXPECT_EQ(selects[1]->num("col"), 1);
+    EXPECT_EQ(selects[1]->num("pending"), 0);
+
+    // Both buttons at once reach the game as one report each way, which play leaves alone.
+    x_.run({"xdotool", "mousedown", "1", "mousedown", "3"});
+    x_.run({"xdotool", "mouseup", "1", "mouseup", "3"});
+    sleep_ms(500);
+    EXPECT_EQ(count_of(window_trace(), "select", ""), 2) << "both buttons selected";
+    EXPECT_EQ(events_of(window_trace(), "menu").size(), events_of(trace, "menu").size())
+        << "both buttons opened the menu";
+
+    // The middle button peeks; a click ends the peek, whose board shows the two pieces swapped.
+    click(10, 10, w, h, 2);
+    ASSERT_TRUE(wait_until([&](const std::vector<TraceRecord>& trace) {
+        return count_of(trace, "status", "Unscrambling ...") > 0;
+    }));
+    click(10, 10, w, h, 1);
+    ASSERT_TRUE(
+        wait_until([&](const std::vector<TraceRecord>& trace) { return count_of(trace, "board", "") >= 2; }));
+    std::vector<long long> swapped = board.nums("piece");
+    std::swap(swapped[0], swapped[1]);
+    EXPECT_EQ(events_of(window_trace(), "board").back()->nums("piece"), swapped);
+    EXPECT_EQ(count_of(window_trace(), "select", ""), 2) << "the click that ended the peek selected";
+
+    click(10, 10, w, h, 3);
+    choose("  START   ", "  QUIT");
+    choose(" Continue with the Puzzle ", " ------  EXIT TO DOS -----");
+    EXPECT_EQ(game_.wait_exit(10'000), 1);
 }
 
 }  // namespace
