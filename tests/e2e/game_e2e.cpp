@@ -518,3 +518,58 @@ TEST(GameE2e, AnImportedPhotographIsPlayedFromThePcxList) {
         EXPECT_EQ(kit->num("result"), 0) << kit->str("op");
     EXPECT_NE(run.first("board"), nullptr);
 }
+
+// A prompt answered with an extended key takes the whole key: its scan code does not go on to move
+// the bar of the menu that opens next.
+TEST(GameE2e, APromptAnsweredWithAnArrowTakesTheWholeKey) {
+    struct Case {
+        const char* name;
+        std::vector<Step> to_prompt;
+        std::string prompt;
+        std::string next_menu;  // its first item
+        long long chosen;       // what Enter then chooses there: the item it opened on
+    };
+    auto swaps = std::make_shared<int>(0);
+    const Case cases[] = {
+        {"no_pcx_file",
+         {after_prompts(pick("PLAIN")), pick("  PCX")},
+         "NO PCX FILE FOUND:PRESS ANY KEY",
+         "  START   ",
+         2},
+        {"grade",
+         {after_prompts(pick("PLAIN")), pick("  START   "), press("Space"), press("x"), solve_board(swaps)},
+         "",  // the moves line, whatever the count
+         "* IMAGES ",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Step> steps = c.to_prompt;
+        steps.insert(steps.end(), {press("Down"), press("Enter"), leave_game()});
+        const RunResult run = play(with_plain_picture(), steps);
+        EXPECT_EQ(run.status, 1);
+        bool prompted = false;
+        const TraceRecord* menu = nullptr;
+        const TraceRecord* result = nullptr;
+        for (const TraceRecord& record : run.trace) {
+            if (record.ev == "status") {
+                const std::string& text = record.str("text");
+                const bool is_prompt = c.prompt.empty() ? text.rfind("MOVES=", 0) == 0 &&
+                                                              text.find(":PRESS") != std::string::npos
+                                                        : text == c.prompt;
+                prompted = prompted || is_prompt;
+            }
+            if (!prompted) continue;
+            if (record.ev == "menu" && menu == nullptr) menu = &record;
+            if (record.ev == "menu_result") {
+                result = &record;
+                break;
+            }
+        }
+        ASSERT_TRUE(prompted);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(menu->strs("items").front(), c.next_menu);
+        EXPECT_EQ(result->num("result"), c.chosen) << "the arrow's scan code moved the bar";
+    }
+}

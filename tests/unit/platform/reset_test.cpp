@@ -135,6 +135,9 @@ TEST_F(PlatformResetTest, EveryGlobalGoesBackToPowerOn) {
         {"mouse driver",
          [] {
              MouseRegs regs;
+             int33(regs);  // a reset: the driver keeps the video mode it found
+             mouse_driver_buttons(0x05);
+             regs = MouseRegs{};
              regs.ax = 12;
              regs.cx = 0xFF;
              regs.handler = ignore_mouse;
@@ -143,7 +146,10 @@ TEST_F(PlatformResetTest, EveryGlobalGoesBackToPowerOn) {
              regs.ax = 1;
              int33(regs);
          },
-         [] { return !mouse_handler_installed() && !mouse_pointer_visible(); }},
+         [] {
+             return !mouse_handler_installed() && !mouse_pointer_visible() &&
+                    mouse_driver_reset_mode() == no_reset_yet && mouse_driver_held_buttons() == 0;
+         }},
         {"pending mouse events",
          [&] {
              host_.then({TestHost::button(0, true, 5, 5), TestHost::button(0, false, 5, 5)});
