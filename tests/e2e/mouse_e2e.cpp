@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -397,5 +400,60 @@ TEST(MousePlay, TwoButtonsAtOnceDoNothingInPlay) {
     // The menus: the list, START, the one the scramble's stop opened, and the one that leaves.
     EXPECT_EQ(choices(run).size(), 5u);
 }
+
+}  // namespace
+
+namespace {
+
+std::string plain_picture() {
+    std::ifstream in(std::string(TESSARO_SOURCE_DIR) + "/tests/e2e/fixtures/PLAIN.GRF", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct WaitCase {
+    const char* name;
+    std::function<std::vector<Step>()> to_wait;  // steps that bring the game to the wait
+    std::string next_menu;                       // the first item of the menu that opens after it
+    std::string target;                          // the item clicked there
+};
+
+// Every wait answered by a button takes the click whole: the menu that opens next takes the next
+// click as its own, not the release of the one that answered. The title screen's and the tunes'
+// waits join this table when they come.
+class ClickAnswersAWait : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(ClickAnswersAWait, AndTheNextMenuTakesTheNextClick) {
+    const WaitCase& c = GetParam();
+    std::vector<Step> steps = c.to_wait();
+    steps.insert(steps.end(), {send("click left 5 5"), click_item(c.target)});
+    const std::vector<Step> leave = leave_by_pointer();
+    steps.insert(steps.end(), leave.begin(), leave.end());
+    RunOptions options = mouse_game({"D"});
+    options.files["PLAIN.GRF"] = plain_picture();
+    const RunResult run = play(options, steps);
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::vector<Chosen> got = choices(run);
+    const auto it = std::find_if(got.begin(), got.end(), [&](const Chosen& chosen) {
+        return chosen.first_item == c.next_menu && chosen.item == c.target;
+    });
+    EXPECT_NE(it, got.end()) << "the menu after the wait did not take the click on \"" << c.target << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, ClickAnswersAWait,
+    ::testing::Values(WaitCase{"no_pcx_file_prompt",
+                               [] {
+                                   return std::vector<Step>{click_item("PLAIN"), click_item("  PCX")};
+                               },
+                               "  START   ", "  HELP"},
+                      WaitCase{"grade_prompt",
+                               [] {
+                                   auto swaps = std::make_shared<int>(0);
+                                   return joined({{click_item("PLAIN"), click_item("  START   ")},
+                                                  start_puzzle_by_pointer(),
+                                                  {solve_by_pointer(swaps)}});
+                               },
+                               "* IMAGES ", "PLAIN"}),
+    CaseName());
 
 }  // namespace
