@@ -119,6 +119,7 @@ std::string grade_of_4x4(int score) {
 }
 
 struct SolveCase {
+    const char* name;
     const char* letter;
     int tile_w;  // screen pixels: the driver's x runs twice as far on the 320-wide screen
 };
@@ -167,10 +168,9 @@ TEST_P(SolvedByPointer, AlonePeekIncludedAndGradedExactly) {
     EXPECT_EQ(next_menu->strs("items").front(), "* IMAGES ");
 }
 
-INSTANTIATE_TEST_SUITE_P(Letters, SolvedByPointer, ::testing::Values(SolveCase{"D", 159}, SolveCase{"C", 79}),
-                         [](const ::testing::TestParamInfo<SolveCase>& info) {
-                             return std::string(info.param.letter);
-                         });
+INSTANTIATE_TEST_SUITE_P(Letters, SolvedByPointer,
+                         ::testing::Values(SolveCase{"D", "D", 159}, SolveCase{"C", "C", 79}), CaseName());
+});
 
 // The menus' items, as each menu_result answered them.
 struct Chosen {
