@@ -751,8 +751,8 @@ TEST_F(WindowTest, APuzzleIsStartedASwapMadeAndAMenuItemChosenByClicks) {
     click(tile_w + tile_w / 2, tile_h / 2, w, h, 1);
     ASSERT_TRUE(wait_until(
         [&](const std::vector<TraceRecord>& trace) { return count_of(trace, "select", "") >= 2; }));
-    const std::vector<TraceRecord> trace = window_trace();
-    const std::vector<const TraceRecord*> selects = events_of(trace, "select");
+    const std::vector<TraceRecord> after_swap = window_trace();
+    const std::vector<const TraceRecord*> selects = events_of(after_swap, "select");
     EXPECT_EQ(selects[0]->num("col"), 0);
     EXPECT_EQ(selects[0]->num("pending"), 1);
     EXPECT_EQ(selects[1]->num("col"), 1);
@@ -763,7 +763,7 @@ TEST_F(WindowTest, APuzzleIsStartedASwapMadeAndAMenuItemChosenByClicks) {
     x_.run({"xdotool", "mouseup", "1", "mouseup", "3"});
     sleep_ms(500);
     EXPECT_EQ(count_of(window_trace(), "select", ""), 2) << "both buttons selected";
-    EXPECT_EQ(events_of(window_trace(), "menu").size(), events_of(trace, "menu").size())
+    EXPECT_EQ(events_of(window_trace(), "menu").size(), events_of(after_swap, "menu").size())
         << "both buttons opened the menu";
 
     // The middle button peeks; a click ends the peek, whose board shows the two pieces swapped.

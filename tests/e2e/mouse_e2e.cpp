@@ -170,7 +170,6 @@ TEST_P(SolvedByPointer, AlonePeekIncludedAndGradedExactly) {
 
 INSTANTIATE_TEST_SUITE_P(Letters, SolvedByPointer,
                          ::testing::Values(SolveCase{"D", "D", 159}, SolveCase{"C", "C", 79}), CaseName());
-});
 
 // The menus' items, as each menu_result answered them.
 struct Chosen {
