@@ -37,7 +37,10 @@ void title_tune_loop(const Tune& tune) {
     for (size_t i = 0; i < tune.strings.size(); ++i) {
         if (play_string(tune, i) != 0 || tune_interrupted()) break;
     }
-    if (game_settings.mouse_on == 1) mouse_hide();
+    if (game_settings.mouse_on == 1) {
+        mouse_hide();
+        let_buttons_go();
+    }
     flush_keys();
     delay(title_end_pause_ms);
 }
@@ -50,5 +53,8 @@ void victory_tune_loop(const Tune& tune) {
             if (tune_interrupted()) break;
         }
     }
+    // The click that stopped the tune is taken whole, so its release does not answer the prompt
+    // that follows.
+    if (game_settings.mouse_on == 1) let_buttons_go();
     flush_keys();
 }

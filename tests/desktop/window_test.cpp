@@ -728,6 +728,9 @@ TEST_F(WindowTest, APuzzleIsStartedASwapMadeAndAMenuItemChosenByClicks) {
                              [&](const TraceRecord* r) { return text.empty() || r->str("text") == text; });
     };
 
+    // A click ends the title tune.
+    ASSERT_TRUE(wait_for_event("play", 10'000)) << "the title tune never started";
+    click(10, 10, w, h, 1);
     choose("* IMAGES ", "CAT");
     choose("  START   ", "  START   ");
     ASSERT_TRUE(wait_until([&](const std::vector<TraceRecord>& trace) {

@@ -312,13 +312,15 @@ TEST_P(StartPromptByButton, RightCancelsAnyOtherButtonStarts) {
         // Three polls of the scramble's stop test passed with no board: only the right click ended it.
         const std::vector<const TraceRecord*> boards = run.events("board");
         ASSERT_EQ(boards.size(), 1u);
-        int polls_before_board = 0;
+        int polls = 0;
+        bool prompted = false;
         for (const TraceRecord& record : run.trace) {
             if (&record == boards.front()) break;
-            if (record.ev == "poll") ++polls_before_board;
+            prompted = prompted || (record.ev == "status" && record.str("text") == mouse_start_prompt);
+            if (prompted && record.ev == "poll") ++polls;
         }
-        // The list, START, the answer, three passes and the right click.
-        EXPECT_EQ(polls_before_board, 2 + static_cast<int>(c.answer.size()) + 3 + 1);
+        // The answer, three passes and the right click.
+        EXPECT_EQ(polls, static_cast<int>(c.answer.size()) + 3 + 1);
     } else {
         EXPECT_EQ(run.first("board"), nullptr);
         EXPECT_GE(after_prompt_t - prompt_t, 1000);
@@ -417,8 +419,8 @@ struct WaitCase {
 };
 
 // Every wait answered by a button takes the click whole: the menu that opens next takes the next
-// click as its own, not the release of the one that answered. The title screen's and the tunes'
-// waits join this table when they come.
+// click as its own, not the release of the one that answered. In the grade row the player's click
+// also ends the victory tune before the prompt; the title tune's click is tested with the title.
 class ClickAnswersAWait : public ::testing::TestWithParam<WaitCase> {};
 
 TEST_P(ClickAnswersAWait, AndTheNextMenuTakesTheNextClick) {

@@ -61,9 +61,39 @@ TEST(SoundE2e, KeyDuringAStringEndsTheTitleTuneWhenThatStringEnds) {
     expect_picture_choice_after_the_pause(run, recorded);
 }
 
-// The mouse's part of the title tune belongs here, run as above once the game brings the mouse up
-// at start-up: a click ends the tune when the string playing ends, as a key does; movement alone
-// never ends it; a click during the animation is forgotten when the tune starts. Until then the
-// tunes' stop tests see keys only, and the unit tests hold the loops to the mouse record.
+// With the mouse brought up at start-up, a click ends the tune when the string playing ends, as a
+// key does, and is taken whole: the picture list after it takes the next click as its own.
+// Movement alone never ends the tune. (A click during the title's animation is cleared when the
+// tune starts; the unit tests of the loops hold that.)
+RunResult mouse_title_run(const std::string& script) {
+    RunOptions options;
+    options.mouse = true;
+    options.args = {"--wav", "title.wav"};
+    options.script = script;
+    RunResult run = run_tessaro(options);
+    EXPECT_EQ(run.status, 1) << run.err;
+    return run;
+}
+
+TEST(SoundE2e, ClickDuringAStringEndsTheTitleTuneWhenThatStringEndsAndIsTakenWhole) {
+    // The list's rows start at y 82 on 640 x 350: y 146 is row 6, y 100 row 1.
+    const RunResult run = mouse_title_run("wait 3000\nclick left 320 100\nclick left 320 146\nquit\n");
+    const auto plays = run.events("play");
+    ASSERT_GE(plays.size(), 2u);
+    const RecordedTunes recorded = expect_recorded_tunes(run, "title.wav");
+    EXPECT_TRUE(recorded.ok);
+    const long long click_at = plays.front()->t + 3000;
+    EXPECT_LT(plays.back()->t, click_at) << "the string playing at the click was the last one";
+    EXPECT_GE(recorded.end_us / 1000, click_at);
+    expect_picture_choice_after_the_pause(run, recorded);
+    const TraceRecord* chosen = run.first("menu_result");
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->num("result"), 6) << "the release of the click that ended the tune chose in the list";
+}
+
+TEST(SoundE2e, MovementAloneNeverEndsTheTitleTune) {
+    const RunResult run = mouse_title_run("wait 3000\nmouse 200 50\nmouse 300 60\nwait 80000\nquit\n");
+    EXPECT_EQ(run.events("play").size(), 120u);
+}
 
 }  // namespace

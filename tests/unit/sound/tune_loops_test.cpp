@@ -31,8 +31,9 @@ const Tune failing{"test", with_refused};
 HostEvent key_event() {
     return TestHost::key('k', 0x25);
 }
-HostEvent button_event() {
-    return TestHost::button(0, true, 100, 100);
+// A click: the press, which stops a tune, and its release in the same poll's answer.
+std::vector<HostEvent> click_events() {
+    return {TestHost::button(0, true, 100, 100), TestHost::button(0, false, 100, 100)};
 }
 HostEvent move_event() {
     HostEvent e;
@@ -65,11 +66,11 @@ class TuneLoopTest : public TessaroTest {
 
     // The first `polls` input polls answered: with the event at its poll, else with nothing. A
     // loop that polled once more would find the input ended.
-    void answer_polls(int polls, const std::map<int, HostEvent>& at_poll = {}) {
+    void answer_polls(int polls, const std::map<int, std::vector<HostEvent>>& at_poll = {}) {
         for (int i = 0; i < polls; ++i) {
             const auto it = at_poll.find(i);
             if (it != at_poll.end())
-                host_.then({it->second});
+                host_.then(it->second);
             else
                 host_.then_nothing();
         }
@@ -108,20 +109,23 @@ class TuneLoopTest : public TessaroTest {
 struct StopCase {
     const char* what;
     Input input;
-    std::map<int, HostEvent> at_poll;
+    std::map<int, std::vector<HostEvent>> at_poll;
     std::vector<long long> played;
 };
 
 const std::vector<StopCase> title_stop_cases = {
     {"nothing pressed: the whole tune", Input::keyboard, {}, {0, 1, 2, 3}},
-    {"a key after the second string", Input::keyboard, {{1, key_event()}}, {0, 1}},
-    {"a key during the last string ends nothing early", Input::keyboard, {{3, key_event()}}, {0, 1, 2, 3}},
-    {"a button in mouse mode", Input::mouse, {{1, button_event()}}, {0, 1}},
-    {"a key in mouse mode", Input::mouse, {{2, key_event()}}, {0, 1, 2}},
-    {"movement alone does not stop it", Input::mouse, {{0, move_event()}, {1, move_event()}}, {0, 1, 2, 3}},
+    {"a key after the second string", Input::keyboard, {{1, {key_event()}}}, {0, 1}},
+    {"a key during the last string ends nothing early", Input::keyboard, {{3, {key_event()}}}, {0, 1, 2, 3}},
+    {"a click in mouse mode", Input::mouse, {{1, click_events()}}, {0, 1}},
+    {"a key in mouse mode", Input::mouse, {{2, {key_event()}}}, {0, 1, 2}},
+    {"movement alone does not stop it",
+     Input::mouse,
+     {{0, {move_event()}}, {1, {move_event()}}},
+     {0, 1, 2, 3}},
     {"a button in keyboard mode does not stop it",
      Input::keyboard_with_driver,
-     {{1, button_event()}},
+     {{1, click_events()}},
      {0, 1, 2, 3}},
 };
 
@@ -134,6 +138,7 @@ TEST_F(TuneLoopTest, TitleTuneStopsBetweenStringsOnAKeyOrAButton) {
         title_tune_loop(four);
         EXPECT_EQ(played(), c.played);
         EXPECT_TRUE(keyboard_empty()) << "the key that stopped the tune is thrown away";
+        EXPECT_EQ(mouse_event->buttons, 0) << "the click that stopped the tune is taken whole";
         // A quarter second a string, then the half second pause.
         EXPECT_EQ(clock_us(), 250'000 * static_cast<int64_t>(c.played.size()) + 500'000);
         // In mouse mode the pointer shows through the tune and is hidden after it.
@@ -209,6 +214,32 @@ TEST_F(TuneLoopTest, VictoryTuneIsSilentWithSoundOffButStillClears) {
     EXPECT_EQ(clock_us(), 0);
     EXPECT_TRUE(keyboard_empty());
     EXPECT_EQ(mouse_event->condition, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A press that stops a tune is held until its release, which the loop takes: the prompt after the
+// victory tune, and the picture list after the title, wait for a click of their own.
+TEST_F(TuneLoopTest, APressThatStopsATuneIsLetGoBeforeTheLoopEnds) {
+    for (const bool title : {true, false}) {
+        SCOPED_TRACE(title ? "title tune" : "victory tune");
+        restart();
+        game_settings.sound_on = 1;
+        mouse_mode();
+        host_.then({TestHost::button(1, true, 100, 100)});
+        host_.then_nothing();
+        host_.then({TestHost::button(1, false, 100, 100)});
+        if (title) {
+            title_tune_loop(four);
+        } else {
+            victory_tune_loop(four);
+        }
+        EXPECT_EQ(played(), (std::vector<long long>{0}));
+        EXPECT_TRUE(host_.batches.empty()) << "the loop ended with the button still down";
+        EXPECT_EQ(mouse_event->buttons, 0);
+    }
 }
 
 }  // namespace
