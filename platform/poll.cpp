@@ -38,7 +38,7 @@ void take_host_input(Host& host) {
 }
 
 uint16_t button_bit(int button) {
-    return button >= 0 && button <= 2 ? static_cast<uint16_t>(1u << button) : 0;
+    return static_cast<uint16_t>(button >= 0 && button <= 2 ? 1u << button : 0u);
 }
 
 // A button event and those that changed together with it reach the driver as one report.
