@@ -59,7 +59,8 @@ version=$("$program" --version)
 [ "$version" = "tessaro $(dpkg-deb -f "$deb" Version)" ] || fail "--version says \"$version\""
 printf 'key Enter\nkey Enter\nkey Enter\nkey Enter\nwait 500\nkey Enter\nquit\n' >script.txt
 status=0
-"$program" --headless --speed fast --seed 1 --script script.txt --trace trace.jsonl || status=$?
+# The script plays by keyboard, so the PC has no mouse.
+"$program" --headless --no-mouse --speed fast --seed 1 --script script.txt --trace trace.jsonl || status=$?
 [ "$status" -eq 1 ] || fail "the headless game ended with status $status"
 grep -q '"ev":"board"' trace.jsonl || fail "the headless game made no puzzle of the installed pictures"
 "$program" --import "$scratch"/usr/share/icons/hicolor/256x256/apps/*.png >import.txt || fail "--import failed"
