@@ -19,11 +19,60 @@ std::vector<HostEvent> ButtonChord::ready(std::vector<HostEvent> events, uint32_
     const auto last_button = std::find_if(
         all.rbegin(), all.rend(), [](const HostEvent& e) { return e.kind == HostEvent::Kind::mouse_button; });
     const bool waiting = last_button != all.rend() && !last_paired_ && now_ms - last_ms_ < window_ms;
-    if (!waiting) return all;
-    const auto from = last_button.base() - 1;
-    held_.assign(from, all.end());
-    all.erase(from, all.end());
-    return all;
+    if (waiting) {
+        const auto from = last_button.base() - 1;
+        held_.assign(from, all.end());
+        all.erase(from, all.end());
+    }
+    return as_middle(std::move(all));
+}
+
+namespace {
+
+bool left_or_right(const HostEvent& e) {
+    return e.kind == HostEvent::Kind::mouse_button && (e.button == 0 || e.button == 1);
+}
+
+}  // namespace
+
+std::vector<HostEvent> ButtonChord::as_middle(std::vector<HostEvent> events) {
+    std::vector<HostEvent> out;
+    out.reserve(events.size());
+    for (size_t i = 0; i < events.size(); ++i) {
+        HostEvent e = events[i];
+        if (!left_or_right(e)) {
+            out.push_back(e);
+            continue;
+        }
+        if (chord_down_ && !e.down) {
+            // The second release of the chord, whenever it comes, was already the middle release.
+            if (chord_half_up_) {
+                chord_down_ = chord_half_up_ = false;
+                continue;
+            }
+            chord_half_up_ = true;
+            e.button = 2;
+            e.together = false;
+            out.push_back(e);
+            continue;
+        }
+        // A press whose partner follows it in the same report.
+        size_t partner = i + 1;
+        while (partner < events.size() && events[partner].kind != HostEvent::Kind::mouse_button)
+            ++partner;
+        if (e.down && !chord_down_ && partner < events.size() && left_or_right(events[partner]) &&
+            events[partner].together && events[partner].down && events[partner].button != e.button) {
+            chord_down_ = true;
+            chord_half_up_ = false;
+            e.button = 2;
+            e.together = false;
+            out.push_back(e);
+            events.erase(events.begin() + static_cast<std::ptrdiff_t>(partner));
+            continue;
+        }
+        out.push_back(e);
+    }
+    return out;
 }
 
 int ButtonChord::due_in_ms(uint32_t now_ms) const {

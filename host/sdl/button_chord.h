@@ -2,7 +2,8 @@
 // and the DOS driver then called the handler once with both bits; SDL gives each button an event
 // of its own. A button change that follows another button's change the same way within one
 // packet time is marked `together`, and the latest change is held back that long, so that its
-// partner can reach the game in the same report.
+// partner can reach the game in the same report. Left and right together are the middle button, as
+// the mouse drivers of the time made them for two-button mice, so "MIDDLE or BOTH to view" holds.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,12 @@ class ButtonChord {
     int due_in_ms(uint32_t now_ms) const;
 
   private:
+    // Left and right pressed together become a middle press; the first of their releases is the
+    // middle release, and the other one is dropped.
+    std::vector<HostEvent> as_middle(std::vector<HostEvent> events);
+
+    bool chord_down_ = false;
+    bool chord_half_up_ = false;
     int last_button_ = -1;
     bool last_down_ = false;
     bool last_paired_ = false;

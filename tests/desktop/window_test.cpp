@@ -761,26 +761,31 @@ TEST_F(WindowTest, APuzzleIsStartedASwapMadeAndAMenuItemChosenByClicks) {
     EXPECT_EQ(selects[1]->num("col"), 1);
     EXPECT_EQ(selects[1]->num("pending"), 0);
 
-    // Both buttons at once reach the game as one report each way, which play leaves alone.
-    x_.run({"xdotool", "mousedown", "1", "mousedown", "3"});
-    x_.run({"xdotool", "mouseup", "1", "mouseup", "3"});
-    sleep_ms(500);
-    EXPECT_EQ(count_of(window_trace(), "select", ""), 2) << "both buttons selected";
-    EXPECT_EQ(events_of(window_trace(), "menu").size(), events_of(after_swap, "menu").size())
-        << "both buttons opened the menu";
-
     // The middle button peeks; a click ends the peek, whose board shows the two pieces swapped.
-    click(10, 10, w, h, 2);
-    ASSERT_TRUE(wait_until([&](const std::vector<TraceRecord>& trace) {
-        return count_of(trace, "status", "Unscrambling ...") > 0;
-    }));
-    click(10, 10, w, h, 1);
-    ASSERT_TRUE(
-        wait_until([&](const std::vector<TraceRecord>& trace) { return count_of(trace, "board", "") >= 2; }));
     std::vector<long long> swapped = board.nums("piece");
     std::swap(swapped[0], swapped[1]);
-    EXPECT_EQ(events_of(window_trace(), "board").back()->nums("piece"), swapped);
-    EXPECT_EQ(count_of(window_trace(), "select", ""), 2) << "the click that ended the peek selected";
+    auto peek_and_back = [&](const std::function<void()>& peek, int nth) {
+        peek();
+        ASSERT_TRUE(wait_until([&](const std::vector<TraceRecord>& trace) {
+            return count_of(trace, "status", "Unscrambling ...") >= nth;
+        }));
+        click(10, 10, w, h, 1);
+        ASSERT_TRUE(wait_until(
+            [&](const std::vector<TraceRecord>& trace) { return count_of(trace, "board", "") >= nth + 1; }));
+        EXPECT_EQ(events_of(window_trace(), "board").back()->nums("piece"), swapped);
+        EXPECT_EQ(count_of(window_trace(), "select", ""), 2) << "the click that ended the peek selected";
+    };
+    peek_and_back([&] { click(10, 10, w, h, 2); }, 1);
+    // Both buttons at once are the middle button, as the help says: they peek too, and neither
+    // button selects or opens the menu.
+    const size_t menus = events_of(window_trace(), "menu").size();
+    peek_and_back(
+        [&] {
+            x_.run({"xdotool", "mousedown", "1", "mousedown", "3"});
+            x_.run({"xdotool", "mouseup", "1", "mouseup", "3"});
+        },
+        2);
+    EXPECT_EQ(events_of(window_trace(), "menu").size(), menus) << "both buttons opened the menu";
 
     click(10, 10, w, h, 3);
     choose("  START   ", "  QUIT");
