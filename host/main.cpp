@@ -28,6 +28,9 @@
 #ifdef TESSARO_HAVE_SDL
 #include "host/sdl/sdl_host.h"
 #endif
+#ifdef TESSARO_HAVE_WEB
+#include "host/web/web_host.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -79,11 +82,13 @@ std::unique_ptr<Host> make_headless_host(const CommandLine& cl) {
 
 std::unique_ptr<Host> make_host(const CommandLine& cl, [[maybe_unused]] WindowPlacement* window) {
     if (cl.headless) return make_headless_host(cl);
-#ifdef TESSARO_HAVE_SDL
+#if defined(TESSARO_HAVE_SDL)
     std::string error;
     std::unique_ptr<Host> host = create_sdl_host(cl.desktop, window, &error);
     if (!host) throw StartupError{"cannot open a window: " + error};
     return host;
+#elif defined(TESSARO_HAVE_WEB)
+    return create_web_host();
 #else
     throw StartupError{"this build has no desktop host; use --headless"};
 #endif

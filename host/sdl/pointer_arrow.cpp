@@ -1,17 +1,10 @@
 #include "host/sdl/pointer_arrow.h"
 
 #include <algorithm>
-#include <array>
-#include <string_view>
+
+#include "host/pointer_shape.h"
 
 namespace {
-
-// The arrow, tip at the top left: 'o' the colour-0 outline, '#' the body.
-constexpr std::array<std::string_view, 17> arrow = {
-    "o",        "oo",       "o#o",       "o##o",       "o###o",       "o####o",
-    "o#####o",  "o######o", "o#######o", "o########o", "o#####ooooo", "o##o##o",
-    "o#o o##o", "oo  o##o", "o    o##o", "     o##o",  "      oo",
-};
 
 uint32_t packed(const Rgb& c) {
     return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
@@ -29,12 +22,12 @@ void compose_frame(const VideoFrame& frame, const PointerView& pointer, std::vec
     if (!pointer.visible) return;
     const uint32_t body = packed(frame.palette[std::clamp(pointer.color, 0, 15)]);
     const uint32_t outline = packed(frame.palette[0]);
-    for (int row = 0; row < static_cast<int>(arrow.size()); ++row) {
+    for (int row = 0; row < static_cast<int>(pointer_shape.size()); ++row) {
         const int y = pointer.y + row;
         if (y < 0 || y >= h) continue;
-        for (int col = 0; col < static_cast<int>(arrow[row].size()); ++col) {
+        for (int col = 0; col < static_cast<int>(pointer_shape[row].size()); ++col) {
             const int x = pointer.x + col;
-            const char cell = arrow[row][col];
+            const char cell = pointer_shape[row][col];
             if (x < 0 || x >= w || cell == ' ') continue;
             (*out)[static_cast<size_t>(y) * w + x] = cell == '#' ? body : outline;
         }

@@ -1,6 +1,7 @@
-// PNG files, the one place that speaks libpng: 8-bit RGB pictures and pictures of colour indices
-// with their palette, read and written, and black-and-white pages written. Every failure comes back
-// as false with a reason.
+// PNG files: 8-bit RGB pictures and pictures of colour indices with their palette, read and
+// written, and black-and-white pages written. Every failure comes back as false with a reason.
+// png_file.cpp, the one place that speaks libpng, implements it; builds without libpng (the web
+// build) write through png_file_plain.cpp instead.
 #pragma once
 
 #include <cstdint>

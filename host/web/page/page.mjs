@@ -1,0 +1,230 @@
+// The page: options before start (also from the address, for a shared link), the game's canvases
+// with their scaling and full screen, the keyboard and mouse, the player's pictures and the printed
+// pages. The game's trace goes to the console, one JSON object a line.
+import {pcKeyOf} from './pc_keys.mjs';
+import {PictureStore, pictureDir} from './picture_store.mjs';
+import {fitSmooth, fitWhole} from './view_fit.mjs';
+import {WebHost} from './web_host.mjs';
+
+const $ = (id) => document.getElementById(id);
+const params = new URLSearchParams(location.search);
+const form = $('options');
+const stage = $('stage');
+const screenBox = $('screen-box');
+const screen = $('screen');
+const pointer = $('pointer');
+let frame = {w: 640, h: 480};
+let store = null;
+let running = false;
+
+function chooseOption(select, value) {
+  if (value === null) return;
+  const wanted = value.toLowerCase();
+  for (const option of select.options) {
+    if (option.value.toLowerCase() === wanted) select.value = option.value;
+  }
+}
+
+chooseOption($('letter'), params.get('letter'));
+chooseOption($('machine'), params.get('machine'));
+chooseOption($('scaling'), params.get('scaling'));
+if (params.has('seed')) $('seed').value = params.get('seed');
+
+function layout() {
+  const integer = $('scaling').value === 'integer';
+  const space = {w: stage.clientWidth, h: stage.clientHeight};
+  const size = integer ? fitWhole(frame.w, frame.h, space.w, space.h) : fitSmooth(space.w, space.h);
+  screenBox.style.width = `${size.w}px`;
+  screenBox.style.height = `${size.h}px`;
+  screenBox.classList.toggle('integer', integer);
+}
+window.addEventListener('resize', layout);
+document.addEventListener('fullscreenchange', layout);
+$('scaling').addEventListener('change', layout);
+$('fullscreen').addEventListener('click', () => stage.requestFullscreen?.());
+layout();
+
+const host = new WebHost(screen, pointer, (w, h) => {
+  frame = {w: w || 640, h: h || 480};
+  layout();
+});
+window.tessaro = {host};
+
+// Keys reach the game unless the player is typing into the options.
+window.addEventListener('keydown', (event) => {
+  if (!running || event.target.closest?.('input, select, textarea')) return;
+  const key = pcKeyOf(event);
+  if (!key) return;
+  event.preventDefault();
+  host.startAudio();
+  host.push({kind: 0, character: key.character, scan: key.scan});
+});
+
+function screenPixel(event) {
+  const box = pointer.getBoundingClientRect();
+  const x = Math.floor(((event.clientX - box.left) * frame.w) / box.width);
+  const y = Math.floor(((event.clientY - box.top) * frame.h) / box.height);
+  return {x: Math.min(Math.max(x, 0), frame.w - 1), y: Math.min(Math.max(y, 0), frame.h - 1)};
+}
+
+// The browser's buttons are left, middle, right; the mouse driver's left, right, middle.
+const driverButton = [0, 2, 1];
+let buttonsDown = 0;
+
+pointer.addEventListener('mousemove', (event) => running && host.push({kind: 1, ...screenPixel(event)}));
+pointer.addEventListener('mousedown', (event) => {
+  if (!running || event.button > 2) return;
+  event.preventDefault();
+  stage.focus();
+  host.startAudio();
+  buttonsDown |= 1 << event.button;
+  host.push({kind: 2, button: driverButton[event.button], down: true, ...screenPixel(event)});
+});
+// A release outside the screen still ends the press the game saw.
+window.addEventListener('mouseup', (event) => {
+  if (!running || event.button > 2 || (buttonsDown & (1 << event.button)) === 0) return;
+  buttonsDown &= ~(1 << event.button);
+  host.push({kind: 2, button: driverButton[event.button], down: false, ...screenPixel(event)});
+});
+pointer.addEventListener('contextmenu', (event) => event.preventDefault());
+
+// Printed pages and the game's end come from the trace.
+function onTrace(record) {
+  if (record.ev === 'print' && typeof record.dest === 'string' && /\.png$/i.test(record.dest)) {
+    offerPage(record.dest);
+  } else if (record.ev === 'exit') {
+    running = false;
+    $('message').textContent = 'The game has ended. Start plays again.';
+    $('start').disabled = false;
+  }
+}
+
+function offerPage(path) {
+  const bytes = window.Module.FS.readFile(path);
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([bytes], {type: 'image/png'}));
+  link.download = path.split('/').pop();
+  link.textContent = link.download;
+  const item = document.createElement('li');
+  item.append(link);
+  $('printed').append(item);
+  $('prints').hidden = false;
+}
+
+function traceLine(text) {
+  console.log(text);
+  if (!text.startsWith('{')) return;
+  try {
+    onTrace(JSON.parse(text));
+  } catch {
+    // Not a trace line: the console has it anyway.
+  }
+}
+
+function showAdded() {
+  const list = $('added');
+  list.replaceChildren();
+  for (const name of store.saved()) {
+    const item = document.createElement('li');
+    const remove = document.createElement('button');
+    remove.type = 'button';
+    remove.textContent = 'remove';
+    remove.addEventListener('click', async () => {
+      await store.remove(name);
+      $('picture-message').textContent = `"${name}" removed`;
+      showAdded();
+    });
+    item.append(name, remove);
+    list.append(item);
+  }
+}
+
+async function addFiles(files) {
+  if (!store) {
+    $('picture-message').textContent = 'Start the game first; your pictures are kept for every game after.';
+    return;
+  }
+  const messages = [];
+  for (const file of files) {
+    const {message} = await store.add(file.name, new Uint8Array(await file.arrayBuffer()));
+    messages.push(message);
+  }
+  $('picture-message').textContent = messages.join('; ');
+  showAdded();
+}
+
+$('add').addEventListener('change', (event) => {
+  addFiles([...event.target.files]);
+  event.target.value = '';
+});
+document.addEventListener('dragover', (event) => {
+  event.preventDefault();
+  document.body.classList.add('dropping');
+});
+document.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
+document.addEventListener('drop', (event) => {
+  event.preventDefault();
+  document.body.classList.remove('dropping');
+  addFiles([...event.dataTransfer.files]);
+});
+
+function gameArguments() {
+  const seed = $('seed').value.trim();
+  if (seed !== '' && !/^\d{1,9}$/.test(seed)) return null;
+  const args = ['--trace', '-', '--dir', pictureDir, '--machine', $('machine').value];
+  if (seed !== '') args.push('--seed', seed);
+  return [...args, $('letter').value];
+}
+
+// The address of this game, to share.
+function shareLink() {
+  const link = new URLSearchParams({letter: $('letter').value, machine: $('machine').value});
+  if ($('seed').value.trim() !== '') link.set('seed', $('seed').value.trim());
+  if ($('scaling').value !== 'smooth') link.set('scaling', $('scaling').value);
+  return `${location.pathname}?${link}`;
+}
+
+function start() {
+  const args = gameArguments();
+  if (!args) {
+    $('message').textContent = 'The seed is a whole number of at most nine digits.';
+    return;
+  }
+  if (window.Module) {
+    // One game a page load: the emulated PC starts afresh from the address.
+    location.href = shareLink();
+    return;
+  }
+  history.replaceState(null, '', shareLink());
+  $('message').textContent = '';
+  $('start').disabled = true;
+  running = true;
+  stage.focus();
+  const module = {
+    arguments: args,
+    tessaroHost: host,
+    print: traceLine,
+    printErr: (text) => console.warn(text),
+    preRun: [
+      () => {
+        store = new PictureStore(module);
+        module.addRunDependency('saved pictures');
+        store.mount().then(() => module.removeRunDependency('saved pictures'));
+      },
+    ],
+    onRuntimeInitialized: () => {
+      store.copySaved();
+      showAdded();
+    },
+  };
+  window.Module = module;
+  const script = document.createElement('script');
+  script.src = 'tessaro.js';
+  document.body.append(script);
+}
+
+form.addEventListener('submit', (event) => {
+  event.preventDefault();
+  start();
+});
+if (params.has('letter') || params.has('machine')) start();

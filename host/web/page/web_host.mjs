@@ -1,0 +1,119 @@
+// The page's side of the web host (host/web/web_host.cpp calls it as Module.tessaroHost): the input
+// queue the game takes its events from, the waits that hand the browser back its turn, the screen
+// and pointer canvases, and the speaker through WebAudio.
+
+const pitClockHz = 1193182;
+// Changes are scheduled this far ahead of the audio clock, so that none lands in the past.
+const audioLatencyS = 0.05;
+const speakerGain = 0.15;
+
+export class WebHost {
+  constructor(screen, pointer, onFrameSize) {
+    this.screen = screen;
+    this.screenContext = screen.getContext('2d');
+    this.pointerCanvas = pointer;
+    this.pointerContext = pointer.getContext('2d');
+    this.onFrameSize = onFrameSize;
+    this.events = [];
+    this.wake = null;
+    this.waiting = false;  // the game waits for input and nothing else
+    this.turns = [];
+    this.channel = new MessageChannel();
+    this.channel.port1.onmessage = () => this.turns.shift()?.();
+    this.audio = null;
+    this.anchor = null;  // {us, at}: emulated time `us` sounds at audio time `at`
+  }
+
+  // Input, in the order it happened. Moves in a row count as one: only where the pointer ended up
+  // matters.
+  push(event) {
+    const last = this.events[this.events.length - 1];
+    if (event.kind === 1 && last && last.kind === 1) this.events[this.events.length - 1] = event;
+    else this.events.push(event);
+    this.wake?.();
+  }
+
+  takeEvent() {
+    return this.events.shift() ?? null;
+  }
+
+  waitForInput(timeoutMs) {
+    if (this.events.length > 0) return Promise.resolve();
+    return new Promise((resolve) => {
+      const timer = timeoutMs >= 0 ? setTimeout(() => done(), timeoutMs) : null;
+      const done = () => {
+        if (timer !== null) clearTimeout(timer);
+        this.wake = null;
+        this.waiting = false;
+        resolve();
+      };
+      this.wake = done;
+      this.waiting = timeoutMs < 0;
+    });
+  }
+
+  sleep(ms) {
+    return new Promise((resolve) => setTimeout(resolve, ms));
+  }
+
+  // One turn of the event loop without the clamping of nested timeouts.
+  yieldTurn() {
+    return new Promise((resolve) => {
+      this.turns.push(resolve);
+      this.channel.port2.postMessage(0);
+    });
+  }
+
+  present(rgba, width, height) {
+    if (this.screen.width !== width || this.screen.height !== height) {
+      for (const canvas of [this.screen, this.pointerCanvas]) {
+        canvas.width = Math.max(width, 1);
+        canvas.height = Math.max(height, 1);
+      }
+      this.onFrameSize(width, height);
+    }
+    if (width === 0 || height === 0) {
+      this.screenContext.fillStyle = '#000';
+      this.screenContext.fillRect(0, 0, this.screen.width, this.screen.height);
+      return;
+    }
+    const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+    this.screenContext.putImageData(new ImageData(pixels, width, height), 0, 0);
+  }
+
+  pointer(visible, x, y, rgba, width, height) {
+    const context = this.pointerContext;
+    context.clearRect(0, 0, this.pointerCanvas.width, this.pointerCanvas.height);
+    if (visible) context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), x, y);
+  }
+
+  // Browsers start sound only from a key or a click: the page calls this on the first of them.
+  startAudio() {
+    if (this.audio) {
+      this.audio.context.resume();
+      return;
+    }
+    const context = new AudioContext();
+    const oscillator = context.createOscillator();
+    oscillator.type = 'square';
+    const output = context.createGain();
+    output.gain.value = 0;
+    oscillator.connect(output).connect(context.destination);
+    oscillator.start();
+    this.audio = {context, oscillator, output};
+  }
+
+  // A change of the speaker at emulated time tUs. The emulated clock follows the page's, so changes
+  // keep their spacing from an anchor; one that would land in the past, or far ahead, sets a new one.
+  speaker(tUs, on, divisor) {
+    if (!this.audio) return;
+    const {context, oscillator, output} = this.audio;
+    let at = this.anchor ? this.anchor.at + (tUs - this.anchor.us) / 1e6 : -1;
+    if (at < context.currentTime || at > context.currentTime + 2 * audioLatencyS + 0.1) {
+      this.anchor = {us: tUs, at: context.currentTime + audioLatencyS};
+      at = this.anchor.at;
+    }
+    oscillator.frequency.setValueAtTime(pitClockHz / (divisor === 0 ? 65536 : divisor), at);
+    output.gain.setValueAtTime(on ? speakerGain : 0, at);
+  }
+}

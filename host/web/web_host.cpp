@@ -1,0 +1,184 @@
+#include "host/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "host/pointer_shape.h"
+#include "host/web/frame_pixels.h"
+
+// The page's side: Module.tessaroHost (host/web/page/web_host.mjs). Times go across as doubles,
+// since this toolchain passes no 64-bit integers to JavaScript.
+
+EM_JS(double, web_now_ms, (), { return performance.now(); });
+
+// The next input event into fields[0..6] (kind, character, scan, x, y, button, down); false when
+// none has arrived. Kinds: 0 key, 1 mouse move, 2 mouse button, 3 quit.
+EM_JS(int, web_take_event, (int* fields), {
+    const e = Module.tessaroHost.takeEvent();
+    if (!e) return 0;
+    const at = fields >> 2;
+    HEAP32[at] = e.kind;
+    HEAP32[at + 1] = e.character || 0;
+    HEAP32[at + 2] = e.scan || 0;
+    HEAP32[at + 3] = e.x || 0;
+    HEAP32[at + 4] = e.y || 0;
+    HEAP32[at + 5] = e.button || 0;
+    HEAP32[at + 6] = e.down ? 1 : 0;
+    return 1;
+});
+
+// Back to the browser until input arrives or `timeout_ms` passed (negative: no timeout).
+EM_ASYNC_JS(void, web_wait_for_input, (double timeout_ms),
+            { await Module.tessaroHost.waitForInput(timeout_ms); });
+// Back to the browser for `ms` milliseconds; input that arrives meanwhile waits in the queue.
+EM_ASYNC_JS(void, web_sleep, (double ms), { await Module.tessaroHost.sleep(ms); });
+// Back to the browser for one turn of its event loop, so that it paints and takes input.
+EM_ASYNC_JS(void, web_yield, (), { await Module.tessaroHost.yieldTurn(); });
+
+EM_JS(void, web_present, (const uint8_t* rgba, int width, int height),
+      { Module.tessaroHost.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
+
+EM_JS(void, web_pointer, (int visible, int x, int y, const uint8_t* rgba, int width, int height), {
+    Module.tessaroHost.pointer(visible != = 0, x, y, HEAPU8.slice(rgba, rgba + width * height * 4), width,
+                               height);
+});
+
+EM_JS(void, web_speaker, (double t_us, int on, int divisor),
+      { Module.tessaroHost.speaker(t_us, on != = 0, divisor); });
+
+namespace {
+
+constexpr int64_t frame_us = 1'000'000 / 60;
+// The emulated clock may run this far ahead of the browser's before the host sleeps.
+constexpr int64_t sleep_threshold_us = 2'000;
+// Long sleeps are cut into pieces so that the page paints while the game draws slowly.
+constexpr int64_t longest_nap_us = 16'000;
+
+// What the canvases show.
+struct Shown {
+    uint64_t generation = ~uint64_t{0};
+    int width = -1, height = -1;
+    bool operator==(const Shown&) const = default;
+};
+
+class WebHost : public Host {
+  public:
+    WebHost() : origin_us_(wall_us() - machine_view().now_us) {}
+
+    HostInput poll(const MachineView& machine) override;
+    void time_passed(const MachineView& machine) override;
+    void speaker_changed(int64_t t_us, bool on, uint16_t divisor) override {
+        web_speaker(static_cast<double>(t_us), on ? 1 : 0, divisor);
+    }
+
+  private:
+    static int64_t wall_us() { return static_cast<int64_t>(web_now_ms() * 1000.0); }
+    int64_t browser_time_us() const { return wall_us() - origin_us_; }
+    static Shown wanted(const MachineView& m) {
+        return {m.screen_generation, m.screen.width, m.screen.height};
+    }
+    bool screen_current(const MachineView& m) const { return wanted(m) == shown_; }
+    int64_t until_frame_due_us() const {
+        return std::max<int64_t>(0, last_present_us_ + frame_us - wall_us());
+    }
+    void present_if_due(const MachineView& m);
+    void show_pointer(const MachineView& m);
+    void yield_if_due();
+    void take_events(std::vector<HostEvent>& out);
+
+    int64_t origin_us_;  // browser time at which the emulated clock read 0
+    int64_t last_present_us_ = -frame_us;
+    int64_t last_yield_us_ = 0;
+    Shown shown_;
+    PointerView pointer_shown_;
+    std::vector<uint8_t> sprite_shown_;  // the arrow in its colours as last drawn
+    std::vector<uint8_t> rgba_;
+};
+
+void WebHost::present_if_due(const MachineView& m) {
+    show_pointer(m);
+    if (screen_current(m) || until_frame_due_us() > 0) return;
+    frame_rgba(m.screen, &rgba_);
+    web_present(rgba_.data(), rgba_.empty() ? 0 : m.screen.width, rgba_.empty() ? 0 : m.screen.height);
+    shown_ = wanted(m);
+    last_present_us_ = wall_us();
+}
+
+// The arrow is a layer of its own, moved at once: it costs the page a few hundred pixels.
+void WebHost::show_pointer(const MachineView& m) {
+    std::vector<uint8_t> sprite;
+    pointer_rgba(m.screen, m.pointer.color, &sprite);
+    if (m.pointer == pointer_shown_ && sprite == sprite_shown_) return;
+    web_pointer(m.pointer.visible ? 1 : 0, m.pointer.x, m.pointer.y, sprite.data(), pointer_shape_width,
+                static_cast<int>(pointer_shape.size()));
+    pointer_shown_ = m.pointer;
+    sprite_shown_ = std::move(sprite);
+}
+
+void WebHost::yield_if_due() {
+    if (wall_us() - last_yield_us_ < frame_us) return;
+    web_yield();
+    last_yield_us_ = wall_us();
+}
+
+void WebHost::take_events(std::vector<HostEvent>& out) {
+    int f[7] = {};
+    while (web_take_event(f) != 0) {
+        HostEvent e;
+        e.kind = f[0] == 1   ? HostEvent::Kind::mouse_move
+                 : f[0] == 2 ? HostEvent::Kind::mouse_button
+                 : f[0] == 3 ? HostEvent::Kind::quit
+                             : HostEvent::Kind::key;
+        e.character = static_cast<uint8_t>(f[1]);
+        e.scan = static_cast<uint8_t>(f[2]);
+        e.x = f[3];
+        e.y = f[4];
+        e.button = f[5];
+        e.down = f[6] != 0;
+        out.push_back(e);
+    }
+}
+
+HostInput WebHost::poll(const MachineView& m) {
+    HostInput input;
+    const bool idle = m.deadline_us == no_deadline;
+    take_events(input.events);
+    present_if_due(m);
+    if (idle && input.events.empty()) {
+        // A change still to show waits for its frame; then nothing wakes the game but input.
+        if (!screen_current(m)) {
+            web_wait_for_input(static_cast<double>(until_frame_due_us()) / 1000.0);
+            present_if_due(m);
+            take_events(input.events);
+        }
+        if (input.events.empty()) {
+            web_wait_for_input(-1);
+            take_events(input.events);
+        }
+        last_yield_us_ = wall_us();
+    } else {
+        yield_if_due();
+    }
+    if (idle) input.advance_to_us = browser_time_us();
+    return input;
+}
+
+void WebHost::time_passed(const MachineView& m) {
+    present_if_due(m);
+    for (int64_t lead = m.now_us - browser_time_us(); lead > sleep_threshold_us;
+         lead = m.now_us - browser_time_us()) {
+        web_sleep(static_cast<double>(std::min(lead, longest_nap_us)) / 1000.0);
+        last_yield_us_ = wall_us();
+        present_if_due(m);
+    }
+    yield_if_due();
+}
+
+}  // namespace
+
+std::unique_ptr<Host> create_web_host() {
+    return std::make_unique<WebHost>();
+}

@@ -1,0 +1,11 @@
+// The web host: the emulated screen on the page's canvas, the PC keyboard and mouse from the
+// page's events, the speaker through WebAudio, and the emulated clock kept in step with the
+// browser's. Every wait returns to the browser through Asyncify, so a waiting game costs the tab
+// nothing. The page's side of it is host/web/page/web_host.mjs.
+#pragma once
+
+#include <memory>
+
+#include "platform/host.h"
+
+std::unique_ptr<Host> create_web_host();
