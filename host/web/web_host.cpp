@@ -14,21 +14,9 @@
 
 EM_JS(double, web_now_ms, (), { return performance.now(); });
 
-// The next input event into fields[0..6] (kind, character, scan, x, y, button, down); false when
-// none has arrived. Kinds: 0 key, 1 mouse move, 2 mouse button, 3 quit.
-EM_JS(int, web_take_event, (int* fields), {
-    const e = Module.tessaroHost.takeEvent();
-    if (!e) return 0;
-    const at = fields >> 2;
-    HEAP32[at] = e.kind;
-    HEAP32[at + 1] = e.character || 0;
-    HEAP32[at + 2] = e.scan || 0;
-    HEAP32[at + 3] = e.x || 0;
-    HEAP32[at + 4] = e.y || 0;
-    HEAP32[at + 5] = e.button || 0;
-    HEAP32[at + 6] = e.down ? 1 : 0;
-    return 1;
-});
+// The next input event into fields[0..6] (kind, character, scan, x, y, button, down); 0 when none
+// has arrived. Kinds: 0 key, 1 mouse move, 2 mouse button, 3 quit.
+EM_JS(int, web_take_event, (int* fields), { return Module.tessaroHost.takeEvent(HEAP32, fields >> 2); });
 
 // Back to the browser until input arrives or `timeout_ms` passed (negative: no timeout).
 EM_ASYNC_JS(void, web_wait_for_input, (double timeout_ms),
@@ -42,12 +30,11 @@ EM_JS(void, web_present, (const uint8_t* rgba, int width, int height),
       { Module.tessaroHost.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
 
 EM_JS(void, web_pointer, (int visible, int x, int y, const uint8_t* rgba, int width, int height), {
-    Module.tessaroHost.pointer(visible != = 0, x, y, HEAPU8.slice(rgba, rgba + width * height * 4), width,
-                               height);
+    Module.tessaroHost.pointer(visible, x, y, HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
 });
 
 EM_JS(void, web_speaker, (double t_us, int on, int divisor),
-      { Module.tessaroHost.speaker(t_us, on != = 0, divisor); });
+      { Module.tessaroHost.speaker(t_us, on, divisor); });
 
 namespace {
 

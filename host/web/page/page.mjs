@@ -48,7 +48,8 @@ const host = new WebHost(screen, pointer, (w, h) => {
   frame = {w: w || 640, h: h || 480};
   layout();
 });
-window.tessaro = {host};
+// What the tests look at: the host's waits, and how many lines went to the console.
+window.tessaro = {host, traceLines: 0};
 
 // Keys reach the game unless the player is typing into the options.
 window.addEventListener('keydown', (event) => {
@@ -112,6 +113,7 @@ function offerPage(path) {
 }
 
 function traceLine(text) {
+  ++window.tessaro.traceLines;
   console.log(text);
   if (!text.startsWith('{')) return;
   try {

@@ -17,6 +17,7 @@ export class WebHost {
     this.events = [];
     this.wake = null;
     this.waiting = false;  // the game waits for input and nothing else
+    this.polled = false;  // the game asked for input and found none since the last event came
     this.turns = [];
     this.channel = new MessageChannel();
     this.channel.port1.onmessage = () => this.turns.shift()?.();
@@ -30,11 +31,19 @@ export class WebHost {
     const last = this.events[this.events.length - 1];
     if (event.kind === 1 && last && last.kind === 1) this.events[this.events.length - 1] = event;
     else this.events.push(event);
+    this.polled = false;
     this.wake?.();
   }
 
-  takeEvent() {
-    return this.events.shift() ?? null;
+  // The next event into heap[at..at + 6] as web_host.cpp reads it; 0 when there is none.
+  takeEvent(heap, at) {
+    const e = this.events.shift();
+    if (!e) {
+      this.polled = true;
+      return 0;
+    }
+    heap.set([e.kind, e.character ?? 0, e.scan ?? 0, e.x ?? 0, e.y ?? 0, e.button ?? 0, e.down ? 1 : 0], at);
+    return 1;
   }
 
   waitForInput(timeoutMs) {
@@ -84,7 +93,7 @@ export class WebHost {
   pointer(visible, x, y, rgba, width, height) {
     const context = this.pointerContext;
     context.clearRect(0, 0, this.pointerCanvas.width, this.pointerCanvas.height);
-    if (visible) context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), x, y);
+    if (visible !== 0) context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), x, y);
   }
 
   // Browsers start sound only from a key or a click: the page calls this on the first of them.
@@ -114,6 +123,6 @@ export class WebHost {
       at = this.anchor.at;
     }
     oscillator.frequency.setValueAtTime(pitClockHz / (divisor === 0 ? 65536 : divisor), at);
-    output.gain.setValueAtTime(on ? speakerGain : 0, at);
+    output.gain.setValueAtTime(on !== 0 ? speakerGain : 0, at);
   }
 }

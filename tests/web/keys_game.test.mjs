@@ -1,0 +1,29 @@
+// A whole 3 x 3 puzzle played in the page with the keyboard, a peek on the way, graded exactly from
+// the trace the page writes to the console.
+import assert from 'node:assert/strict';
+import test from 'node:test';
+
+import {GamePage} from './support/game_page.mjs';
+import {expectedGrade, puzzlePlayer} from './support/player.mjs';
+
+test('a 3 x 3 puzzle solved with the keys is graded from its own trace', async () => {
+  const game = await GamePage.open('?letter=K&seed=7');
+  try {
+    const player = puzzlePlayer({peekAfter: 2});
+    await game.play(player, (trace) => trace.some((r) => r.ev === 'grade'));
+    const board = game.trace.find((r) => r.ev === 'board');
+    assert.equal(board.cols, 3);
+    assert.equal(board.rows, 3);
+    const grade = game.trace.find((r) => r.ev === 'grade');
+    const expected = expectedGrade(game.trace, 9);
+    assert.ok(expected.moves > 0, 'the scramble left pieces to move');
+    assert.equal(expected.views, 1, 'the peek shows in the trace as a second board event');
+    assert.deepEqual({moves: grade.moves, views: grade.views, score: grade.score, grade: grade.grade, line: grade.line},
+                     expected);
+    const lastBoard = game.trace.findLast((r) => r.ev === 'board');
+    assert.deepEqual(lastBoard.home, board.home);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.close();
+  }
+});

@@ -1,0 +1,102 @@
+// A player that reads the game's trace as a person reads the screen: from the last event it decides
+// the next input. The same player drives the page in the browser and the native headless build, so
+// both reach the same moments. Keys carry the headless script's names.
+
+export const lastEvent = (trace) => trace.findLast((record) => record.ev !== 'poll');
+
+const menuStartsWith = (record, first) => record?.ev === 'menu' && record.items?.[0] === first;
+const isStatus = (record, text) => record?.ev === 'status' && record.text === text;
+
+const walkKeys = new Map([
+  ['-1,-1', 'Home'], ['0,-1', 'Up'], ['1,-1', 'PgUp'], ['-1,0', 'Left'],
+  ['1,0', 'Right'], ['-1,1', 'End'], ['0,1', 'Down'], ['1,1', 'PgDn'],
+]);
+
+// The keys that walk the cursor from (c, r) to (tc, tr), diagonal steps first.
+function cursorWalk(c, r, tc, tr) {
+  const keys = [];
+  while (c !== tc || r !== tr) {
+    const dc = Math.sign(tc - c);
+    const dr = Math.sign(tr - r);
+    keys.push(walkKeys.get(`${dc},${dr}`));
+    c += dc;
+    r += dr;
+  }
+  return keys;
+}
+
+// The slots to select, in pairs, that put every piece home: each slot in row-major order that does
+// not hold its own piece, then the first later slot that does.
+export function solvingSelections(board) {
+  const piece = [...board.piece];
+  const selections = [];
+  for (let s = 0; s < piece.length; ++s) {
+    if (piece[s] === board.home[s]) continue;
+    const t = piece.findIndex((id, i) => i > s && id === board.home[s]);
+    if (t < 0) throw new Error(`the board event is not a rearrangement of its home ids: ${JSON.stringify(board)}`);
+    selections.push(s, t);
+    [piece[s], piece[t]] = [piece[t], piece[s]];
+  }
+  return selections;
+}
+
+// One step a selection: with keys, the walk and Enter; with the mouse, a left click on the slot's
+// middle. `peekAfter` selections in, V peeks and Space ends the peek.
+function solvingSteps(board, {mouse, peekAfter}) {
+  const steps = [];
+  let c = 0;
+  let r = 0;
+  solvingSelections(board).forEach((slot, i) => {
+    if (i === peekAfter) steps.push({keys: ['v']}, {keys: ['Space']});
+    const sc = slot % board.cols;
+    const sr = Math.floor(slot / board.cols);
+    if (mouse) {
+      steps.push({click: {x: sc * board.tile_w + (board.tile_w >> 1), y: sr * board.tile_h + (board.tile_h >> 1)}});
+    } else {
+      steps.push({keys: [...cursorWalk(c, r, sc, sr), 'Enter']});
+    }
+    c = sc;
+    r = sr;
+  });
+  return steps;
+}
+
+// Plays one puzzle on the first picture: KID'S level (3 x 3) unless `level` keeps NOVICE, solved with
+// keys or the mouse, with a peek after `peekAfter` selections (-1: none). Returns a function of the
+// trace that gives the next step ({keys}, {click}, {end}) or null when this moment asks for none.
+export function puzzlePlayer({mouse = false, peekAfter = -1} = {}) {
+  let choosers = 0;
+  let levelChosen = false;
+  let steps = null;
+  return (trace) => {
+    const ev = lastEvent(trace);
+    if (steps === null) {
+      const board = trace.find((record) => record.ev === 'board');
+      if (board) steps = solvingSteps(board, {mouse, peekAfter});
+    }
+    if (menuStartsWith(ev, '* IMAGES ')) return ++choosers === 1 ? {keys: ['Enter']} : {end: true};
+    if (menuStartsWith(ev, '  START   ')) return levelChosen ? {keys: ['Enter']} : {keys: ['Down', 'Down', 'Down', 'Enter']};
+    if (menuStartsWith(ev, "  KID'S   ")) {
+      levelChosen = true;
+      return {keys: ['Up', 'Enter']};
+    }
+    if (isStatus(ev, 'PRESS ANY KEY TO START, ESC TO CANCEL')) return {keys: ['Space']};
+    if (isStatus(ev, 'Press any key/button to start') && steps === null) return {keys: ['Left']};
+    if (ev?.ev === 'status' && ev.text.includes(':PRESS ANY KEY')) return {keys: ['Space']};
+    if (steps?.length) return steps.shift();
+    return null;
+  };
+}
+
+// The grade the trace shows for a puzzle of `tiles` tiles at KID'S level, worked out from its select
+// and board events as the game's rules give it.
+export function expectedGrade(trace, tiles) {
+  const selects = trace.filter((r) => r.ev === 'select').length;
+  const views = trace.filter((r) => r.ev === 'board').length - 1;
+  const score = (3 * tiles - selects - views) * 2;
+  const least = {9: [8, 7, 6, 5, 3], 16: [14, 12, 10, 8, 5], 81: [69, 57, 49, 37, 25]}[tiles];
+  const texts = ['A+ ', 'A- ', 'B+ ', 'B- ', 'C+ ', 'C  '];
+  let g = 0;
+  while (g < least.length && score < least[g]) ++g;
+  return {moves: selects / 2, views, score, grade: texts[g], line: `YOUR GRADE IS :${texts[g]}`};
+}
