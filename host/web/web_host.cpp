@@ -15,8 +15,10 @@
 EM_JS(double, web_now_ms, (), { return performance.now(); });
 
 // The next input event into fields[0..6] (kind, character, scan, x, y, button, down); 0 when none
-// has arrived. Kinds: 0 key, 1 mouse move, 2 mouse button, 3 quit.
-EM_JS(int, web_take_event, (int* fields), { return Module.tessaroHost.takeEvent(HEAP32, fields >> 2); });
+// has arrived. Kinds: 0 key, 1 mouse move, 2 mouse button, 3 quit. `first`: the first take of a
+// poll, which tells the page whether the game found input waiting.
+EM_JS(int, web_take_event, (int* fields, int first),
+      { return Module.tessaroHost.takeEvent(HEAP32, fields >> 2, first); });
 
 // Back to the browser until input arrives or `timeout_ms` passed (negative: no timeout).
 EM_ASYNC_JS(void, web_wait_for_input, (double timeout_ms),
@@ -72,6 +74,7 @@ class WebHost : public Host {
         return std::max<int64_t>(0, last_present_us_ + frame_us - wall_us());
     }
     void present_if_due(const MachineView& m);
+    void present(const MachineView& m);
     void show_pointer(const MachineView& m);
     void yield_if_due();
     void take_events(std::vector<HostEvent>& out);
@@ -87,7 +90,10 @@ class WebHost : public Host {
 
 void WebHost::present_if_due(const MachineView& m) {
     show_pointer(m);
-    if (screen_current(m) || until_frame_due_us() > 0) return;
+    if (!screen_current(m) && until_frame_due_us() == 0) present(m);
+}
+
+void WebHost::present(const MachineView& m) {
     frame_rgba(m.screen, &rgba_);
     web_present(rgba_.data(), rgba_.empty() ? 0 : m.screen.width, rgba_.empty() ? 0 : m.screen.height);
     shown_ = wanted(m);
@@ -113,7 +119,7 @@ void WebHost::yield_if_due() {
 
 void WebHost::take_events(std::vector<HostEvent>& out) {
     int f[7] = {};
-    while (web_take_event(f) != 0) {
+    for (int first = 1; web_take_event(f, first) != 0; first = 0) {
         HostEvent e;
         e.kind = f[0] == 1   ? HostEvent::Kind::mouse_move
                  : f[0] == 2 ? HostEvent::Kind::mouse_button
@@ -138,7 +144,7 @@ HostInput WebHost::poll(const MachineView& m) {
         // A change still to show waits for its frame; then nothing wakes the game but input.
         if (!screen_current(m)) {
             web_wait_for_input(static_cast<double>(until_frame_due_us()) / 1000.0);
-            present_if_due(m);
+            present(m);
             take_events(input.events);
         }
         if (input.events.empty()) {
