@@ -9,11 +9,9 @@ import test from 'node:test';
 import {outputDir, sourceDir} from './support/environment.mjs';
 import {GamePage} from './support/game_page.mjs';
 import {playNative} from './support/native_run.mjs';
-import {lastEvent, puzzlePlayer} from './support/player.mjs';
+import {atStartPrompt, isStartPrompt, puzzlePlayer} from './support/player.mjs';
 import {differences, readPng} from './support/png_pixels.mjs';
 
-const isStartPrompt = (ev) => ev?.ev === 'status' && ev.text === 'PRESS ANY KEY TO START, ESC TO CANCEL';
-const atStartPrompt = (trace) => isStartPrompt(lastEvent(trace));
 
 const cases = [
   {letter: 'D', machine: 'vga', size: [640, 350]},

@@ -6,6 +6,9 @@ const pitClockHz = 1193182;
 // Changes are scheduled this far ahead of the audio clock, so that none lands in the past.
 const audioLatencyS = 0.05;
 const speakerGain = 0.15;
+// A running audio context costs the tab CPU even in silence: after this long without sound it is
+// suspended, and the next sound resumes it.
+const suspendAfterMs = 1000;
 
 export class WebHost {
   constructor(screen, pointer, onFrameSize) {
@@ -110,11 +113,19 @@ export class WebHost {
     output.gain.value = 0;
     oscillator.connect(output).connect(context.destination);
     oscillator.start();
-    this.audio = {context, oscillator, output};
+    this.audio = {context, oscillator, output, suspendTimer: null};
+    this.suspendWhenSilent();
+  }
+
+  suspendWhenSilent() {
+    const audio = this.audio;
+    clearTimeout(audio.suspendTimer);
+    audio.suspendTimer = setTimeout(() => audio.context.suspend(), suspendAfterMs);
   }
 
   // A change of the speaker at emulated time tUs. The emulated clock follows the page's, so changes
-  // keep their spacing from an anchor; one that would land in the past, or far ahead, sets a new one.
+  // keep their spacing from an anchor; one that would land in the past, or far ahead (the audio clock
+  // stands still while the context is suspended), sets a new one.
   speaker(tUs, on, divisor) {
     if (!this.audio) return;
     const {context, oscillator, output} = this.audio;
@@ -125,5 +136,11 @@ export class WebHost {
     }
     oscillator.frequency.setValueAtTime(pitClockHz / (divisor === 0 ? 65536 : divisor), at);
     output.gain.setValueAtTime(on !== 0 ? speakerGain : 0, at);
+    if (on !== 0) {
+      clearTimeout(this.audio.suspendTimer);
+      if (context.state === 'suspended') context.resume();
+    } else {
+      this.suspendWhenSilent();
+    }
   }
 }

@@ -8,10 +8,11 @@ import {nativeBinary} from './environment.mjs';
 const scriptKeys = (keys) => `key ${keys.join(' ')}`;
 
 // Runs the binary with `args`; at each poll `shotAt(trace)` may ask for a shot (once a moment),
-// else the player answers. Resolves with the trace and the exit status.
+// else the player answers. Resolves with the trace, the exit status and the script of the answers.
 export function playNative(args, player, {shotAt = () => null, cwd} = {}) {
   const child = spawn(nativeBinary(), ['--headless', '--script', '-', '--trace', '-', ...args], {cwd});
   const trace = [];
+  const script = [];
   const shots = new Set();
   let stderr = '';
   child.stderr.on('data', (chunk) => (stderr += chunk));
@@ -29,8 +30,10 @@ export function playNative(args, player, {shotAt = () => null, cwd} = {}) {
   };
   createInterface({input: child.stdout}).on('line', (line) => {
     trace.push(JSON.parse(line));
-    if (trace[trace.length - 1].ev === 'poll') child.stdin.write(`${answer()}\n`);
+    if (trace[trace.length - 1].ev !== 'poll') return;
+    script.push(answer());
+    child.stdin.write(`${script[script.length - 1]}\n`);
   });
   child.stdin.on('error', () => {});
-  return new Promise((done) => child.on('close', (status) => done({trace, status, stderr})));
+  return new Promise((done) => child.on('close', (status) => done({trace, status, stderr, script})));
 }

@@ -25,8 +25,9 @@ function cursorWalk(c, r, tc, tr) {
   return keys;
 }
 
-// The slots to select, in pairs, that put every piece home: each slot in row-major order that does
-// not hold its own piece, then the first later slot that does.
+// The slots to select, in pairs, that put every piece home: for each slot in row-major order that
+// does not hold its own piece, the first later slot that does, then the slot itself, so that each
+// swap ends on a slot now home and sounds the chime.
 export function solvingSelections(board) {
   const piece = [...board.piece];
   const selections = [];
@@ -34,7 +35,7 @@ export function solvingSelections(board) {
     if (piece[s] === board.home[s]) continue;
     const t = piece.findIndex((id, i) => i > s && id === board.home[s]);
     if (t < 0) throw new Error(`the board event is not a rearrangement of its home ids: ${JSON.stringify(board)}`);
-    selections.push(s, t);
+    selections.push(t, s);
     [piece[s], piece[t]] = [piece[t], piece[s]];
   }
   return selections;
@@ -100,3 +101,23 @@ export function expectedGrade(trace, tiles) {
   while (g < least.length && score < least[g]) ++g;
   return {moves: selects / 2, views, score, grade: texts[g], line: `YOUR GRADE IS :${texts[g]}`};
 }
+
+// Chooses the PCX picture listed as `item` through the main menu's PCX entry and starts it; ends the
+// game at the start prompt, with the picture on the screen.
+export function pcxPlayer(item) {
+  let chosen = false;
+  return (trace) => {
+    const ev = lastEvent(trace);
+    if (isStartPrompt(ev)) return {end: true};
+    if (ev?.ev !== 'menu') return null;
+    if (menuStartsWith(ev, '  START   ')) return chosen ? {keys: ['Enter']} : {keys: ['Down', 'Down', 'Enter']};
+    const target = ev.items.indexOf(item);
+    if (target < 0) return menuStartsWith(ev, '* IMAGES ') && !chosen ? {keys: ['Enter']} : null;
+    if (ev.selection !== target) return {keys: [ev.selection < target ? 'Down' : 'Up']};
+    chosen = true;
+    return {keys: ['Enter']};
+  };
+}
+
+export const isStartPrompt = (ev) => ev?.ev === 'status' && ev.text === 'PRESS ANY KEY TO START, ESC TO CANCEL';
+export const atStartPrompt = (trace) => isStartPrompt(lastEvent(trace));
