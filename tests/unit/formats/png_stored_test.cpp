@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/formats/png_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -41,7 +42,8 @@ TEST(PngStored, RgbPicturesOfEverySizeReadBackThroughLibpng) {
             picture.rgb.push_back(static_cast<uint8_t>(i * 31 + i / 255));
         PngRows rows;
         std::string error;
-        ASSERT_TRUE(png_rows_of("rgb.png", picture, &rows, &error)) << error;
+        ASSERT_TRUE(png_rows_rgb("rgb.png", picture.width, picture.height, picture.rgb, &rows, &error))
+            << error;
         const std::string path = write_bytes(dir, "rgb.png", png_stored_file(rows));
         PngRgb back;
         ASSERT_TRUE(png_read_rgb(path, &back, &error)) << error;
@@ -70,7 +72,9 @@ TEST(PngStored, PalettePicturesKeepTheirIndicesAndPalette) {
                 {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 5)});
         PngRows rows;
         std::string error;
-        ASSERT_TRUE(png_rows_of("indexed.png", picture, &rows, &error)) << error;
+        ASSERT_TRUE(
+            png_rows_indexed("indexed.png", width, height, picture.indices, picture.palette, &rows, &error))
+            << error;
         const std::string path = write_bytes(dir, "indexed.png", png_stored_file(rows));
         PngIndexed back;
         ASSERT_TRUE(png_read_indexed(path, &back, &error)) << entries << ": " << error;
@@ -84,7 +88,7 @@ TEST(PngStored, AFlippedByteIsCaughtByTheReader) {
     PngRgb picture{4, 4, std::vector<uint8_t>(48, 90)};
     PngRows rows;
     std::string error;
-    ASSERT_TRUE(png_rows_of("bad.png", picture, &rows, &error));
+    ASSERT_TRUE(png_rows_rgb("bad.png", picture.width, picture.height, picture.rgb, &rows, &error));
     std::vector<uint8_t> bytes = png_stored_file(rows);
     // A pixel byte inside the image data: its chunk's CRC and the Adler checksum no longer match.
     bytes[bytes.size() - 12 - 4 - 10] ^= 0x40;
