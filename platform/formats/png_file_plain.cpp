@@ -34,12 +34,15 @@ bool no_reading(const std::string& path, std::string* error) {
 
 bool png_write_rgb(const std::string& path, const PngRgb& picture, PngWrite how, std::string* error) {
     PngRows rows;
-    return png_rows_of(path, picture, &rows, error) && write_file(path, rows, how, error);
+    return png_rows_rgb(path, picture.width, picture.height, picture.rgb, &rows, error) &&
+           write_file(path, rows, how, error);
 }
 
 bool png_write_indexed(const std::string& path, const PngIndexed& picture, PngWrite how, std::string* error) {
     PngRows rows;
-    return png_rows_of(path, picture, &rows, error) && write_file(path, rows, how, error);
+    return png_rows_indexed(path, picture.width, picture.height, picture.indices, picture.palette, &rows,
+                            error) &&
+           write_file(path, rows, how, error);
 }
 
 // One bit a pixel, leftmost in the high bit: 1 for white, 0 for black, as a grey PNG of depth 1 has it.
@@ -57,8 +60,8 @@ bool png_write_bilevel(std::FILE* file, const PngBilevel& picture) {
             if (row[x] != 0) out[x / 8] = static_cast<uint8_t>(out[x / 8] & ~(0x80u >> (x % 8)));
         }
     }
-    PngRows rows{picture.width, picture.height, png_color_grey, 1,
-                 packed.data(), row_bytes,      nullptr,        picture.dots_per_inch};
+    const PngRows rows{picture.width, picture.height, png_color_grey, 1,
+                       packed.data(), row_bytes,      nullptr,        picture.dots_per_inch};
     const std::vector<uint8_t> bytes = png_stored_file(rows);
     return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
 }

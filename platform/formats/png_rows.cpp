@@ -17,37 +17,27 @@ size_t pixel_count(int width, int height) {
 
 }  // namespace
 
-bool png_rows_of(const std::string& path, const PngRgb& picture, PngRows* out, std::string* error) {
-    if (!size_fits(picture.width, picture.height) ||
-        picture.rgb.size() != pixel_count(picture.width, picture.height) * 3) {
+bool png_rows_rgb(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
+                  PngRows* out, std::string* error) {
+    if (!size_fits(width, height) || rgb.size() != pixel_count(width, height) * 3) {
         return fail(error, "no picture to write to \"" + path + "\": its size does not match its pixels");
     }
-    *out = PngRows{picture.width,
-                   picture.height,
-                   png_color_rgb,
-                   picture.rgb.data(),
-                   static_cast<size_t>(picture.width) * 3,
-                   nullptr};
+    *out = PngRows{width, height, png_color_rgb, 8, rgb.data(), static_cast<size_t>(width) * 3, nullptr};
     return true;
 }
 
-bool png_rows_of(const std::string& path, const PngIndexed& picture, PngRows* out, std::string* error) {
-    if (!size_fits(picture.width, picture.height) ||
-        picture.indices.size() != pixel_count(picture.width, picture.height)) {
+bool png_rows_indexed(const std::string& path, int width, int height, const std::vector<uint8_t>& indices,
+                      const std::vector<uint8_t>& palette, PngRows* out, std::string* error) {
+    if (!size_fits(width, height) || indices.size() != pixel_count(width, height)) {
         return fail(error, "no picture to write to \"" + path + "\": its size does not match its pixels");
     }
-    const size_t entries = picture.palette.size() / 3;
-    if (picture.palette.size() % 3 != 0 || entries < 1 || entries > 256)
+    const size_t entries = palette.size() / 3;
+    if (palette.size() % 3 != 0 || entries < 1 || entries > 256)
         return fail(error, "the palette for \"" + path + "\" is not 1 to 256 colours");
-    for (uint8_t index : picture.indices) {
+    for (uint8_t index : indices) {
         if (index >= entries)
             return fail(error, "a colour index for \"" + path + "\" is outside its palette");
     }
-    *out = PngRows{picture.width,
-                   picture.height,
-                   png_color_palette,
-                   picture.indices.data(),
-                   static_cast<size_t>(picture.width),
-                   &picture.palette};
+    *out = PngRows{width, height, png_color_palette, 8, indices.data(), static_cast<size_t>(width), &palette};
     return true;
 }

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/formats/png_file.h"
-
 // The colour types of the PNG header that Tessaro writes.
 inline constexpr int png_color_grey = 0;
 inline constexpr int png_color_rgb = 2;
@@ -26,9 +24,12 @@ struct PngRows {
 };
 
 // False with a reason naming `path` when the size does not match the pixels, the size is beyond any
-// screen or page, the palette is not 1 to 256 colours or an index lies outside it.
-bool png_rows_of(const std::string& path, const PngRgb& picture, PngRows* out, std::string* error);
-bool png_rows_of(const std::string& path, const PngIndexed& picture, PngRows* out, std::string* error);
+// screen or page, the palette is not 1 to 256 colours or an index lies outside it. The rows point
+// into the given vectors.
+bool png_rows_rgb(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
+                  PngRows* out, std::string* error);
+bool png_rows_indexed(const std::string& path, int width, int height, const std::vector<uint8_t>& indices,
+                      const std::vector<uint8_t>& palette, PngRows* out, std::string* error);
 
 // Larger pictures than any screen or printed page; the bound keeps a hostile header from asking
 // for gigabytes.

@@ -8,5 +8,5 @@
 
 #include "platform/formats/png_rows.h"
 
-// The whole file, signature to IEND, of rows checked by png_rows_of.
+// The whole file, signature to IEND, of rows checked by png_rows_rgb or png_rows_indexed.
 std::vector<uint8_t> png_stored_file(const PngRows& rows);

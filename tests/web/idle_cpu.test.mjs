@@ -5,7 +5,7 @@ import {readdirSync, readFileSync} from 'node:fs';
 import test from 'node:test';
 
 import {GamePage} from './support/game_page.mjs';
-import {lastEvent} from './support/player.mjs';
+import {lastEvent, puzzlePlayer} from './support/player.mjs';
 
 const clockTicksPerSecond = 100;
 const measuredSeconds = 5;
@@ -43,10 +43,10 @@ const cpuSeconds = (pids) => pids.reduce((sum, pid) => sum + stat(pid).cpuTicks,
 test('the page waiting at the main menu uses no measurable CPU', async () => {
   const game = await GamePage.open('?letter=D&seed=7');
   try {
-    await game.until('polled');
-    await game.press(['Enter']);
+    const atMainMenu = (trace) => lastEvent(trace)?.ev === 'menu' && lastEvent(trace).items[0] === '  START   ';
+    assert.ok(await game.play(puzzlePlayer(), atMainMenu));
     await game.waitForInput();
-    // The key started the page's audio, which goes to sleep after a second of silence.
+    // The first key started the page's audio, which goes to sleep after a second of silence.
     await game.page.waitForFunction(() => window.tessaro.host.audio.context.state === 'suspended');
     const ev = lastEvent(game.trace);
     assert.equal(ev.ev, 'menu');

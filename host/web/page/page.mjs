@@ -227,6 +227,8 @@ function start() {
 
 form.addEventListener('submit', (event) => {
   event.preventDefault();
+  // The click is the player's first gesture: the title tune can sound from the start.
+  host.startAudio();
   start();
 });
 if (params.has('letter') || params.has('machine')) start();

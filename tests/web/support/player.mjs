@@ -5,6 +5,9 @@
 export const lastEvent = (trace) => trace.findLast((record) => record.ev !== 'poll');
 
 const menuStartsWith = (record, first) => record?.ev === 'menu' && record.items?.[0] === first;
+// The title tune plays until a key after its second string; the victory tune until any key.
+const tuneToEnd = (record) =>
+  record?.ev === 'play' && ((record.tune === 'title' && record.index >= 1) || record.tune === 'victory');
 const isStatus = (record, text) => record?.ev === 'status' && record.text === text;
 
 const walkKeys = new Map([
@@ -75,6 +78,7 @@ export function puzzlePlayer({mouse = false, peekAfter = -1} = {}) {
       const board = trace.find((record) => record.ev === 'board');
       if (board) steps = solvingSteps(board, {mouse, peekAfter});
     }
+    if (tuneToEnd(ev)) return {keys: ['Space']};
     if (menuStartsWith(ev, '* IMAGES ')) return ++choosers === 1 ? {keys: ['Enter']} : {end: true};
     if (menuStartsWith(ev, '  START   ')) return levelChosen ? {keys: ['Enter']} : {keys: ['Down', 'Down', 'Down', 'Enter']};
     if (menuStartsWith(ev, "  KID'S   ")) {
@@ -108,6 +112,7 @@ export function pcxPlayer(item) {
   let chosen = false;
   return (trace) => {
     const ev = lastEvent(trace);
+    if (tuneToEnd(ev)) return {keys: ['Space']};
     if (isStartPrompt(ev)) return {end: true};
     if (ev?.ev !== 'menu') return null;
     if (menuStartsWith(ev, '  START   ')) return chosen ? {keys: ['Enter']} : {keys: ['Down', 'Down', 'Enter']};

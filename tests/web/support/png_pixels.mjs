@@ -1,5 +1,5 @@
-// The pixels of a PNG file of 8 bits a sample, palette or RGB, as RGB rows: enough to read the
-// headless build's shots, which libpng wrote.
+// The pixels of a PNG file, palette (of 1 to 8 bits a pixel) or 8-bit RGB, not interlaced, as RGB
+// rows: enough to read the shots of both builds.
 import {readFileSync} from 'node:fs';
 import {inflateSync} from 'node:zlib';
 
@@ -13,7 +13,7 @@ function paeth(a, b, c) {
 
 export function readPng(path) {
   const file = readFileSync(path);
-  let width = 0, height = 0, colorType = 0, palette = null;
+  let width = 0, height = 0, depth = 8, colorType = 0, palette = null;
   const data = [];
   for (let at = 8; at < file.length;) {
     const length = file.readUInt32BE(at);
@@ -22,8 +22,9 @@ export function readPng(path) {
     if (type === 'IHDR') {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[12] !== 0) throw new Error(`${path}: not 8 bits a sample, not interlaced`);
+      depth = body[8];
       colorType = body[9];
+      if (body[12] !== 0) throw new Error(`${path}: interlaced`);
     } else if (type === 'PLTE') {
       palette = body;
     } else if (type === 'IDAT') {
@@ -31,10 +32,10 @@ export function readPng(path) {
     }
     at += 12 + length;
   }
-  const bpp = colorType === 3 ? 1 : colorType === 2 ? 3 : 0;
-  if (bpp === 0) throw new Error(`${path}: colour type ${colorType} is neither palette nor RGB`);
+  const bpp = colorType === 3 ? 1 : colorType === 2 && depth === 8 ? 3 : 0;
+  if (bpp === 0) throw new Error(`${path}: colour type ${colorType} at ${depth} bits is neither palette nor RGB`);
   const raw = inflateSync(Buffer.concat(data));
-  const stride = width * bpp;
+  const stride = colorType === 3 ? Math.ceil((width * depth) / 8) : width * 3;
   const rows = Buffer.alloc(stride * height);
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * (stride + 1)];
@@ -49,7 +50,14 @@ export function readPng(path) {
   }
   if (colorType === 2) return {width, height, rgb: [...rows]};
   const rgb = [];
-  for (const index of rows) rgb.push(palette[index * 3], palette[index * 3 + 1], palette[index * 3 + 2]);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const bit = x * depth;
+      const byte = rows[y * stride + (bit >> 3)];
+      const index = (byte >> (8 - depth - (bit & 7))) & ((1 << depth) - 1);
+      rgb.push(palette[index * 3], palette[index * 3 + 1], palette[index * 3 + 2]);
+    }
+  }
   return {width, height, rgb};
 }
 
