@@ -34,7 +34,7 @@ test('an added PCX file is listed, shown as the headless build shows it, and kep
   for (const name of readdirSync(join(sourceDir, 'data/pictures'))) copyFileSync(join(sourceDir, 'data/pictures', name), join(pictures, name));
   copyFileSync(fixture, join(pictures, 'netpbm-4planes.pcx'));
   const shot = join(outputDir(), 'native-added-pcx.png');
-  const native = await playNative(['--seed', '7', '--dir', pictures, 'D'], pcxPlayer(alias),
+  const native = await playNative(['--seed', '7', '--dir', pictures, 'D'], pcxPlayer(alias, {mouse: true}),
                                   {shotAt: (trace) => (atStartPrompt(trace) ? shot : null)});
   assert.ok(native.trace.some(isStartPrompt), native.stderr);
 
@@ -57,7 +57,7 @@ test('an added PCX file is listed, shown as the headless build shows it, and kep
     }
     assert.deepEqual(await addedNames(game), ['netpbm-4planes.pcx']);
 
-    assert.ok(await game.play(pcxPlayer(alias), atStartPrompt));
+    assert.ok(await game.play(pcxPlayer(alias, {mouse: true}), atStartPrompt));
     const picture = game.trace.findLast((r) => r.ev === 'picture');
     assert.equal(picture.kind, 'pcx');
     assert.match(picture.path, new RegExp(`${alias}\\.PCX$`));
@@ -67,7 +67,7 @@ test('an added PCX file is listed, shown as the headless build shows it, and kep
 
     // The next visit finds it in the browser's storage and the game lists it again.
     await game.load('?letter=D&seed=7');
-    assert.ok(await game.play(pcxPlayer(alias), atStartPrompt));
+    assert.ok(await game.play(pcxPlayer(alias, {mouse: true}), atStartPrompt));
     assert.ok(game.trace.some((r) => r.ev === 'menu' && r.items.includes(alias)));
     assert.deepEqual(await addedNames(game), ['netpbm-4planes.pcx']);
     assert.deepEqual(game.errors, []);

@@ -44,9 +44,9 @@ test('the page waiting at the main menu uses no measurable CPU', async () => {
   const game = await GamePage.open('?letter=D&seed=7');
   try {
     const atMainMenu = (trace) => lastEvent(trace)?.ev === 'menu' && lastEvent(trace).items[0] === '  START   ';
-    assert.ok(await game.play(puzzlePlayer(), atMainMenu));
+    assert.ok(await game.play(puzzlePlayer({mouse: true}), atMainMenu));
     await game.waitForInput();
-    // The first key started the page's audio, which goes to sleep after a second of silence.
+    // The first click started the page's audio, which goes to sleep after a second of silence.
     await game.page.waitForFunction(() => window.tessaro.host.audio.context.state === 'suspended');
     const ev = lastEvent(game.trace);
     assert.equal(ev.ev, 'menu');

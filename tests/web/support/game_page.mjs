@@ -111,7 +111,7 @@ export class GamePage {
       }
       if (step.end) return false;
       if (step.keys) await this.press(step.keys);
-      if (step.click) await this.click(step.click.x, step.click.y);
+      if (step.click) await this.click(step.click.x, step.click.y, step.click.button);
     }
   }
 

@@ -26,7 +26,7 @@ export function playNative(args, player, {shotAt = () => null, cwd} = {}) {
     if (step === null) return 'pass';
     if (step.end) return 'quit';
     if (step.keys) return scriptKeys(step.keys);
-    return `click left ${step.click.x} ${step.click.y}`;
+    return `click ${step.click.button ?? 'left'} ${step.click.x} ${step.click.y}`;
   };
   createInterface({input: child.stdout}).on('line', (line) => {
     trace.push(JSON.parse(line));

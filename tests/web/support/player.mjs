@@ -44,18 +44,47 @@ export function solvingSelections(board) {
   return selections;
 }
 
+// The middle of item `index` of the open menu, as the game lays out its box on the screen of the
+// run's first display event: the box centred, its rows ten pixels apart.
+export function menuItemPoint(trace, menu, index) {
+  const display = trace.find((record) => record.ev === 'display');
+  const boxTop = (display.max_y >> 1) - 5 * menu.items.length - 13;
+  return {x: display.max_x >> 1, y: boxTop + 6 + 10 * index + 4};
+}
+
+// Chooses item `index` of the open menu: with the mouse a left click on it, else the arrows one
+// step a poll and Enter on it.
+function chooseIndex(trace, menu, index, mouse) {
+  if (mouse) return {click: menuItemPoint(trace, menu, index)};
+  if (menu.selection !== index) return {keys: [menu.selection < index ? 'Down' : 'Up']};
+  return {keys: ['Enter']};
+}
+
+function choose(trace, menu, text, mouse) {
+  const index = menu.items.indexOf(text);
+  if (index < 0) throw new Error(`the menu has no "${text}": ${JSON.stringify(menu.items)}`);
+  return chooseIndex(trace, menu, index, mouse);
+}
+
+// Where nothing needs pointing at.
+const anywhere = {x: 5, y: 5};
+
 // One step a selection: with keys, the walk and Enter; with the mouse, a left click on the slot's
-// middle. `peekAfter` selections in, V peeks and Space ends the peek.
+// middle. `peekAfter` selections in, a peek: V and Space, or the middle button and a left click,
+// which the peek takes whole.
 function solvingSteps(board, {mouse, peekAfter}) {
   const steps = [];
   let c = 0;
   let r = 0;
   solvingSelections(board).forEach((slot, i) => {
-    if (i === peekAfter) steps.push({keys: ['v']}, {keys: ['Space']});
     const sc = slot % board.cols;
     const sr = Math.floor(slot / board.cols);
+    const middle = {x: sc * board.tile_w + (board.tile_w >> 1), y: sr * board.tile_h + (board.tile_h >> 1)};
+    if (i === peekAfter) {
+      steps.push(...(mouse ? [{click: {...middle, button: 'middle'}}, {click: middle}] : [{keys: ['v']}, {keys: ['Space']}]));
+    }
     if (mouse) {
-      steps.push({click: {x: sc * board.tile_w + (board.tile_w >> 1), y: sr * board.tile_h + (board.tile_h >> 1)}});
+      steps.push({click: middle});
     } else {
       steps.push({keys: [...cursorWalk(c, r, sc, sr), 'Enter']});
     }
@@ -65,9 +94,10 @@ function solvingSteps(board, {mouse, peekAfter}) {
   return steps;
 }
 
-// Plays one puzzle on the first picture: KID'S level (3 x 3) unless `level` keeps NOVICE, solved with
-// keys or the mouse, with a peek after `peekAfter` selections (-1: none). Returns a function of the
-// trace that gives the next step ({keys}, {click}, {end}) or null when this moment asks for none.
+// Plays one puzzle on the first picture at KID'S level (3 x 3), solved with a peek after
+// `peekAfter` selections (-1: none). `mouse`: the PC has a mouse, so the game is played by it, as it
+// is then in every menu and on the board. Returns a function of the trace that gives the next step
+// ({keys}, {click}, {end}) or null when this moment asks for none.
 export function puzzlePlayer({mouse = false, peekAfter = -1} = {}) {
   let choosers = 0;
   let levelChosen = false;
@@ -78,16 +108,22 @@ export function puzzlePlayer({mouse = false, peekAfter = -1} = {}) {
       const board = trace.find((record) => record.ev === 'board');
       if (board) steps = solvingSteps(board, {mouse, peekAfter});
     }
-    if (tuneToEnd(ev)) return {keys: ['Space']};
-    if (menuStartsWith(ev, '* IMAGES ')) return ++choosers === 1 ? {keys: ['Enter']} : {end: true};
-    if (menuStartsWith(ev, '  START   ')) return levelChosen ? {keys: ['Enter']} : {keys: ['Down', 'Down', 'Down', 'Enter']};
+    if (tuneToEnd(ev)) return mouse ? {click: anywhere} : {keys: ['Space']};
+    if (menuStartsWith(ev, '* IMAGES ')) return ++choosers === 1 ? chooseIndex(trace, ev, ev.selection, mouse) : {end: true};
+    if (menuStartsWith(ev, '  START   ')) return choose(trace, ev, levelChosen ? '  START   ' : '  LEVEL', mouse);
     if (menuStartsWith(ev, "  KID'S   ")) {
       levelChosen = true;
-      return {keys: ['Up', 'Enter']};
+      return choose(trace, ev, "  KID'S   ", mouse);
     }
-    if (isStatus(ev, 'PRESS ANY KEY TO START, ESC TO CANCEL')) return {keys: ['Space']};
-    if (isStatus(ev, 'Press any key/button to start') && steps === null) return {keys: ['Left']};
+    if (isStatus(ev, keyStartPrompt)) return {keys: ['Space']};
+    if (isStatus(ev, mouseStartPrompt)) return {click: anywhere};
+    // The scramble stops at a key, or at the right button, whose release opens the main menu, which
+    // START closes again.
+    if (isStatus(ev, 'Press any key/button to start') && steps === null) {
+      return mouse ? {click: {...anywhere, button: 'right'}} : {keys: ['Left']};
+    }
     if (ev?.ev === 'status' && ev.text.includes(':PRESS ANY KEY')) return {keys: ['Space']};
+    if (ev?.ev === 'status' && ev.text.includes(':PRESS ANY BUTTON')) return {click: anywhere};
     if (steps?.length) return steps.shift();
     return null;
   };
@@ -106,23 +142,25 @@ export function expectedGrade(trace, tiles) {
   return {moves: selects / 2, views, score, grade: texts[g], line: `YOUR GRADE IS :${texts[g]}`};
 }
 
-// Chooses the PCX picture listed as `item` through the main menu's PCX entry and starts it; ends the
-// game at the start prompt, with the picture on the screen.
-export function pcxPlayer(item) {
+// Chooses the PCX picture listed as `item` through the main menu's PCX entry and starts it, with
+// the mouse where the PC has one; ends the game at the start prompt, with the picture on the screen.
+export function pcxPlayer(item, {mouse = false} = {}) {
   let chosen = false;
   return (trace) => {
     const ev = lastEvent(trace);
-    if (tuneToEnd(ev)) return {keys: ['Space']};
+    if (tuneToEnd(ev)) return mouse ? {click: anywhere} : {keys: ['Space']};
     if (isStartPrompt(ev)) return {end: true};
     if (ev?.ev !== 'menu') return null;
-    if (menuStartsWith(ev, '  START   ')) return chosen ? {keys: ['Enter']} : {keys: ['Down', 'Down', 'Enter']};
-    const target = ev.items.indexOf(item);
-    if (target < 0) return menuStartsWith(ev, '* IMAGES ') && !chosen ? {keys: ['Enter']} : null;
-    if (ev.selection !== target) return {keys: [ev.selection < target ? 'Down' : 'Up']};
-    chosen = true;
-    return {keys: ['Enter']};
+    if (menuStartsWith(ev, '  START   ')) return choose(trace, ev, chosen ? '  START   ' : '  PCX', mouse);
+    if (ev.items.includes(item)) {
+      chosen = true;
+      return choose(trace, ev, item, mouse);
+    }
+    return menuStartsWith(ev, '* IMAGES ') && !chosen ? chooseIndex(trace, ev, ev.selection, mouse) : null;
   };
 }
 
-export const isStartPrompt = (ev) => ev?.ev === 'status' && ev.text === 'PRESS ANY KEY TO START, ESC TO CANCEL';
+const keyStartPrompt = 'PRESS ANY KEY TO START, ESC TO CANCEL';
+const mouseStartPrompt = 'LEFT BUTTON TO START, RIGHT TO CANCEL';
+export const isStartPrompt = (ev) => ev?.ev === 'status' && [keyStartPrompt, mouseStartPrompt].includes(ev.text);
 export const atStartPrompt = (trace) => isStartPrompt(lastEvent(trace));
