@@ -95,7 +95,8 @@ function onTrace(record) {
     offerPage(record.dest);
   } else if (record.ev === 'exit') {
     running = false;
-    $('message').textContent = 'The game has ended. Start plays again.';
+    const said = dosText.length > 0 ? ` It said: ${dosText.join(' ')}.` : '';
+    $('message').textContent = `The game has ended.${said} Start plays again.`;
     $('start').disabled = false;
   }
 }
@@ -112,15 +113,21 @@ function offerPage(path) {
   $('prints').hidden = false;
 }
 
+// What the program printed as a DOS program prints, beside the trace (GRAPHICS ERROR, say): the
+// player sees it when the game ends.
+const dosText = [];
+
 function traceLine(text) {
   ++window.tessaro.traceLines;
   console.log(text);
-  if (!text.startsWith('{')) return;
+  let record = null;
   try {
-    onTrace(JSON.parse(text));
+    record = text.startsWith('{') ? JSON.parse(text) : null;
   } catch {
-    // Not a trace line: the console has it anyway.
+    // Not a trace line after all.
   }
+  if (record) onTrace(record);
+  else if (text.trim() !== '') dosText.push(text.trim());
 }
 
 function showAdded() {
@@ -170,9 +177,12 @@ document.addEventListener('drop', (event) => {
   addFiles([...event.dataTransfer.files]);
 });
 
+// The seeds --seed takes.
+const largestSeed = 4294967295;
+
 function gameArguments() {
   const seed = $('seed').value.trim();
-  if (seed !== '' && !/^\d{1,9}$/.test(seed)) return null;
+  if (seed !== '' && !(/^\d{1,10}$/.test(seed) && Number(seed) <= largestSeed)) return null;
   const args = ['--trace', '-', '--dir', pictureDir, '--machine', $('machine').value];
   if (seed !== '') args.push('--seed', seed);
   return [...args, $('letter').value];
@@ -189,7 +199,7 @@ function shareLink() {
 function start() {
   const args = gameArguments();
   if (!args) {
-    $('message').textContent = 'The seed is a whole number of at most nine digits.';
+    $('message').textContent = `The seed is a whole number from 0 to ${largestSeed}, or empty for a random one.`;
     return;
   }
   if (window.Module) {
