@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "host/sdl/button_chord.h"
+#include "host/button_chord.h"
 #include "host/sdl/pc_keys.h"
 #include "host/sdl/pointer_arrow.h"
 #include "host/sdl/screenshot.h"

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/button_chord.h"
 #include "host/pointer_shape.h"
 #include "host/web/frame_pixels.h"
 
@@ -14,9 +15,10 @@
 
 EM_JS(double, web_now_ms, (), { return performance.now(); });
 
-// The next input event into fields[0..6] (kind, character, scan, x, y, button, down); 0 when none
-// has arrived. Kinds: 0 key, 1 mouse move, 2 mouse button, 3 quit. `first`: the first take of a
-// poll, which tells the page whether the game found input waiting.
+// The next input event into fields[0..7] (kind, character, scan, x, y, button, down, and the page's
+// time of a button change in milliseconds); 0 when none has arrived. Kinds: 0 key, 1 mouse move,
+// 2 mouse button, 3 quit. `first`: the first take of a poll that holds no input back, which tells
+// the page whether the game found input waiting.
 EM_JS(int, web_take_event, (int* fields, int first),
       { return Module.tessaroHost.takeEvent(HEAP32, fields >> 2, first); });
 
@@ -78,6 +80,7 @@ class WebHost : public Host {
     void show_pointer(const MachineView& m);
     void yield_if_due();
     void take_events(std::vector<HostEvent>& out);
+    std::vector<HostEvent> ready_events(std::vector<HostEvent> arrived);
 
     int64_t origin_us_;  // browser time at which the emulated clock read 0
     int64_t last_present_us_ = -frame_us;
@@ -86,6 +89,7 @@ class WebHost : public Host {
     PointerView pointer_shown_;
     std::vector<uint8_t> sprite_shown_;  // the arrow in its colours as last drawn
     std::vector<uint8_t> rgba_;
+    ButtonChord chord_;
 };
 
 void WebHost::present_if_due(const MachineView& m) {
@@ -117,9 +121,11 @@ void WebHost::yield_if_due() {
     last_yield_us_ = wall_us();
 }
 
+// A poll that finds nothing new while a button waits for its partner has not found the queue empty.
 void WebHost::take_events(std::vector<HostEvent>& out) {
-    int f[7] = {};
-    for (int first = 1; web_take_event(f, first) != 0; first = 0) {
+    int f[8] = {};
+    const bool holding = chord_.due_in_ms(static_cast<uint32_t>(web_now_ms())) >= 0;
+    for (int first = holding ? 0 : 1; web_take_event(f, first) != 0; first = 0) {
         HostEvent e;
         e.kind = f[0] == 1   ? HostEvent::Kind::mouse_move
                  : f[0] == 2 ? HostEvent::Kind::mouse_button
@@ -131,26 +137,35 @@ void WebHost::take_events(std::vector<HostEvent>& out) {
         e.y = f[4];
         e.button = f[5];
         e.down = f[6] != 0;
+        if (e.kind == HostEvent::Kind::mouse_button) chord_.mark(e, static_cast<uint32_t>(f[7]));
         out.push_back(e);
     }
+}
+
+std::vector<HostEvent> WebHost::ready_events(std::vector<HostEvent> arrived) {
+    return chord_.ready(std::move(arrived), static_cast<uint32_t>(web_now_ms()));
 }
 
 HostInput WebHost::poll(const MachineView& m) {
     HostInput input;
     const bool idle = m.deadline_us == no_deadline;
-    take_events(input.events);
+    std::vector<HostEvent> arrived;
+    take_events(arrived);
     present_if_due(m);
+    input.events = ready_events(std::move(arrived));
     if (idle && input.events.empty()) {
-        // A change still to show waits for its frame; then nothing wakes the game but input.
+        // A change still to show waits for its frame, a held button for its partner's time; then
+        // nothing wakes the game but input.
+        const int held_ms = chord_.due_in_ms(static_cast<uint32_t>(web_now_ms()));
         if (!screen_current(m)) {
-            web_wait_for_input(static_cast<double>(until_frame_due_us()) / 1000.0);
+            const double frame_ms = static_cast<double>(until_frame_due_us()) / 1000.0;
+            web_wait_for_input(held_ms >= 0 ? std::min<double>(frame_ms, held_ms) : frame_ms);
             present(m);
-            take_events(input.events);
+        } else {
+            web_wait_for_input(held_ms);
         }
-        if (input.events.empty()) {
-            web_wait_for_input(-1);
-            take_events(input.events);
-        }
+        take_events(arrived);
+        input.events = ready_events(std::move(arrived));
         last_yield_us_ = wall_us();
     } else {
         yield_if_due();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sdl/button_chord.h"
+#include "host/button_chord.h"
 
 namespace {
 

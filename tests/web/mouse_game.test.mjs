@@ -1,6 +1,7 @@
 // A whole 3 x 3 puzzle played in the page with the mouse alone, on a 640- and a 320-wide screen:
 // every menu and every selection a left click, the scramble stopped by the right button, a peek by
-// the middle one, graded exactly from the trace the page writes to the console.
+// the middle one or by left and right together, graded exactly from the trace the page writes to
+// the console.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
@@ -8,21 +9,21 @@ import {GamePage} from './support/game_page.mjs';
 import {expectedGrade, puzzlePlayer, solvingSelections} from './support/player.mjs';
 
 const cases = [
-  {letter: 'D', tileWidth: 213},
-  {letter: 'C', tileWidth: 106},
+  {letter: 'D', tileWidth: 213, peekButton: 'middle'},
+  {letter: 'C', tileWidth: 106, peekButton: 'both'},
 ];
 
-for (const {letter, tileWidth} of cases) {
-  test(`letter ${letter}: a 3 x 3 puzzle solved with the mouse is graded from its own trace`, async () => {
+for (const {letter, tileWidth, peekButton} of cases) {
+  test(`letter ${letter}: a 3 x 3 puzzle solved with the mouse, peeking by ${peekButton}, is graded from its own trace`, async () => {
     const game = await GamePage.open(`?letter=${letter}&seed=7`);
     try {
-      await game.play(puzzlePlayer({mouse: true, peekAfter: 2}), (trace) => trace.some((r) => r.ev === 'grade'));
+      await game.play(puzzlePlayer({mouse: true, peekAfter: 2, peekButton}), (trace) => trace.some((r) => r.ev === 'grade'));
       const board = game.trace.find((r) => r.ev === 'board');
       assert.deepEqual([board.cols, board.rows, board.tile_w], [3, 3, tileWidth]);
       const grade = game.trace.find((r) => r.ev === 'grade');
       const expected = expectedGrade(game.trace, 9);
       assert.ok(expected.moves > 0, 'the scramble left pieces to move');
-      assert.equal(expected.views, 1, 'the middle button peeked');
+      assert.equal(expected.views, 1, `${peekButton} peeked`);
       assert.deepEqual({moves: grade.moves, views: grade.views, score: grade.score, grade: grade.grade, line: grade.line},
                        expected);
       // Every selection landed on the slot that was clicked: the click that ended the peek and the

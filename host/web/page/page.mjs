@@ -68,7 +68,8 @@ function screenPixel(event) {
   return {x: Math.min(Math.max(x, 0), frame.w - 1), y: Math.min(Math.max(y, 0), frame.h - 1)};
 }
 
-// The browser's buttons are left, middle, right; the mouse driver's left, right, middle.
+// The browser's buttons are left, middle, right; the mouse driver's left, right, middle. The host
+// makes left and right pressed together the middle button, by the events' times.
 const driverButton = [0, 2, 1];
 let buttonsDown = 0;
 
@@ -79,13 +80,13 @@ pointer.addEventListener('mousedown', (event) => {
   stage.focus();
   host.startAudio();
   buttonsDown |= 1 << event.button;
-  host.push({kind: 2, button: driverButton[event.button], down: true, ...screenPixel(event)});
+  host.push({kind: 2, button: driverButton[event.button], down: true, atMs: event.timeStamp, ...screenPixel(event)});
 });
 // A release outside the screen still ends the press the game saw.
 window.addEventListener('mouseup', (event) => {
   if (!running || event.button > 2 || (buttonsDown & (1 << event.button)) === 0) return;
   buttonsDown &= ~(1 << event.button);
-  host.push({kind: 2, button: driverButton[event.button], down: false, ...screenPixel(event)});
+  host.push({kind: 2, button: driverButton[event.button], down: false, atMs: event.timeStamp, ...screenPixel(event)});
 });
 pointer.addEventListener('contextmenu', (event) => event.preventDefault());
 

@@ -38,15 +38,16 @@ export class WebHost {
     this.wake?.();
   }
 
-  // The next event into heap[at..at + 6] as web_host.cpp reads it; 0 when there is none. `first`:
-  // the first take of a poll.
+  // The next event into heap[at..at + 7] as web_host.cpp reads it; 0 when there is none. `first`:
+  // the first take of a poll that holds no input back.
   takeEvent(heap, at, first) {
     const e = this.events.shift();
     if (!e) {
       if (first) this.polled = true;
       return 0;
     }
-    heap.set([e.kind, e.character ?? 0, e.scan ?? 0, e.x ?? 0, e.y ?? 0, e.button ?? 0, e.down ? 1 : 0], at);
+    heap.set([e.kind, e.character ?? 0, e.scan ?? 0, e.x ?? 0, e.y ?? 0, e.button ?? 0, e.down ? 1 : 0,
+              Math.floor(e.atMs ?? 0) | 0], at);
     return 1;
   }
 

@@ -92,9 +92,20 @@ export class GamePage {
     }, x, y);
   }
 
+  // A click of `button`, or with 'both' left and right pressed and released together, as events
+  // the page makes in one go: the browser's own input comes one button at a time.
   async click(x, y, button = 'left') {
     const at = await this.pagePoint(x, y);
-    await this.page.mouse.click(at.x, at.y, {button});
+    if (button !== 'both') {
+      await this.page.mouse.click(at.x, at.y, {button});
+      return;
+    }
+    await this.page.evaluate(({x: clientX, y: clientY}) => {
+      const pointer = document.getElementById('pointer');
+      for (const [type, button] of [['mousedown', 0], ['mousedown', 2], ['mouseup', 0], ['mouseup', 2]]) {
+        pointer.dispatchEvent(new MouseEvent(type, {button, clientX, clientY, bubbles: true, cancelable: true}));
+      }
+    }, at);
   }
 
   // Plays with `player` as the native driver does at each poll: at each moment the game asked for

@@ -70,9 +70,9 @@ function choose(trace, menu, text, mouse) {
 const anywhere = {x: 5, y: 5};
 
 // One step a selection: with keys, the walk and Enter; with the mouse, a left click on the slot's
-// middle. `peekAfter` selections in, a peek: V and Space, or the middle button and a left click,
-// which the peek takes whole.
-function solvingSteps(board, {mouse, peekAfter}) {
+// middle. `peekAfter` selections in, a peek: V and Space, or `peekButton` and a left click, which
+// the peek takes whole.
+function solvingSteps(board, {mouse, peekAfter, peekButton}) {
   const steps = [];
   let c = 0;
   let r = 0;
@@ -81,7 +81,7 @@ function solvingSteps(board, {mouse, peekAfter}) {
     const sr = Math.floor(slot / board.cols);
     const middle = {x: sc * board.tile_w + (board.tile_w >> 1), y: sr * board.tile_h + (board.tile_h >> 1)};
     if (i === peekAfter) {
-      steps.push(...(mouse ? [{click: {...middle, button: 'middle'}}, {click: middle}] : [{keys: ['v']}, {keys: ['Space']}]));
+      steps.push(...(mouse ? [{click: {...middle, button: peekButton}}, {click: middle}] : [{keys: ['v']}, {keys: ['Space']}]));
     }
     if (mouse) {
       steps.push({click: middle});
@@ -96,9 +96,9 @@ function solvingSteps(board, {mouse, peekAfter}) {
 
 // Plays one puzzle on the first picture at KID'S level (3 x 3), solved with a peek after
 // `peekAfter` selections (-1: none). `mouse`: the PC has a mouse, so the game is played by it, as it
-// is then in every menu and on the board. Returns a function of the trace that gives the next step
-// ({keys}, {click}, {end}) or null when this moment asks for none.
-export function puzzlePlayer({mouse = false, peekAfter = -1} = {}) {
+// is then in every menu and on the board, and `peekButton` peeks. Returns a function of the trace
+// that gives the next step ({keys}, {click}, {end}) or null when this moment asks for none.
+export function puzzlePlayer({mouse = false, peekAfter = -1, peekButton = 'middle'} = {}) {
   let choosers = 0;
   let levelChosen = false;
   let steps = null;
@@ -106,7 +106,7 @@ export function puzzlePlayer({mouse = false, peekAfter = -1} = {}) {
     const ev = lastEvent(trace);
     if (steps === null) {
       const board = trace.find((record) => record.ev === 'board');
-      if (board) steps = solvingSteps(board, {mouse, peekAfter});
+      if (board) steps = solvingSteps(board, {mouse, peekAfter, peekButton});
     }
     if (tuneToEnd(ev)) return mouse ? {click: anywhere} : {keys: ['Space']};
     if (menuStartsWith(ev, '* IMAGES ')) return ++choosers === 1 ? chooseIndex(trace, ev, ev.selection, mouse) : {end: true};

@@ -1,6 +1,6 @@
 // Buttons pressed or released together. A mouse of the period reported both buttons in one packet,
-// and the DOS driver then called the handler once with both bits; SDL gives each button an event
-// of its own. A button change that follows another button's change the same way within one
+// and the DOS driver then called the handler once with both bits; SDL and the browser give each
+// button an event of its own. A button change that follows another button's change the same way within one
 // packet time is marked `together`, and the latest change is held back that long, so that its
 // partner can reach the game in the same report. Left and right together are the middle button, as
 // the mouse drivers of the time made them for two-button mice, so "MIDDLE or BOTH to view" holds.

@@ -1,4 +1,4 @@
-#include "host/sdl/button_chord.h"
+#include "host/button_chord.h"
 
 #include <algorithm>
 
