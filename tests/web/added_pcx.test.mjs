@@ -1,8 +1,8 @@
 // A PCX file the player adds to the page: checked on the way in, listed by the game under the DOS
 // file rules (a long name under its short alias), shown as the headless build shows the same file,
-// and still there on the next visit.
+// and still there on the next visit; one dropped on the page is added the same way, and removed.
 import assert from 'node:assert/strict';
-import {copyFileSync, mkdirSync, mkdtempSync, readdirSync, writeFileSync} from 'node:fs';
+import {copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import test from 'node:test';
@@ -19,6 +19,19 @@ const alias = 'NETPBM~1';
 async function addFiles(game, paths) {
   const input = await game.page.$('#add');
   await input.uploadFile(...paths);
+  await game.page.waitForFunction(() => document.getElementById('picture-message').textContent !== '');
+  const message = await game.page.$eval('#picture-message', (m) => m.textContent);
+  await game.page.$eval('#picture-message', (m) => (m.textContent = ''));
+  return message;
+}
+
+// Drops the files on the page as the browser hands a drop over: File objects of the bytes.
+async function dropFiles(game, files) {
+  await game.page.evaluate((list) => {
+    const transfer = new DataTransfer();
+    for (const {name, bytes} of list) transfer.items.add(new File([new Uint8Array(bytes)], name));
+    document.body.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+  }, files.map(({name, path}) => ({name, bytes: [...readFileSync(path)]})));
   await game.page.waitForFunction(() => document.getElementById('picture-message').textContent !== '');
   const message = await game.page.$eval('#picture-message', (m) => m.textContent);
   await game.page.$eval('#picture-message', (m) => (m.textContent = ''));
@@ -70,6 +83,15 @@ test('an added PCX file is listed, shown as the headless build shows it, and kep
     assert.ok(await game.play(pcxPlayer(alias, {mouse: true}), atStartPrompt));
     assert.ok(game.trace.some((r) => r.ev === 'menu' && r.items.includes(alias)));
     assert.deepEqual(await addedNames(game), ['netpbm-4planes.pcx']);
+
+    // A drop adds as the picker does; remove takes the picture out of the list and the game's folder.
+    assert.match(await dropFiles(game, [{name: 'DROPPED.PCX', path: fixture}]), /"DROPPED\.PCX" added/);
+    assert.deepEqual((await addedNames(game)).sort(), ['DROPPED.PCX', 'netpbm-4planes.pcx']);
+    await game.page.$$eval('#added li', (items) => items.find((li) => li.firstChild.textContent === 'DROPPED.PCX').querySelector('button').click());
+    await game.page.waitForFunction(() => document.getElementById('picture-message').textContent !== '');
+    assert.match(await game.page.$eval('#picture-message', (m) => m.textContent), /"DROPPED\.PCX" removed/);
+    assert.deepEqual(await addedNames(game), ['netpbm-4planes.pcx']);
+    assert.equal(await game.page.evaluate(() => window.Module.FS.analyzePath('/pictures/DROPPED.PCX').exists), false);
     assert.deepEqual(game.errors, []);
   } finally {
     await game.close();
