@@ -1,6 +1,6 @@
-// Starting a game from the page's options: a seed --seed would refuse is refused on the page with
-// the reason and starts nothing; a game that cannot start (no display for the adapter) ends with
-// what it printed shown to the player.
+// Starting a game from the page's options: a seed --seed would refuse, or a link that asks for an
+// option the page does not have, is refused with the reason and starts nothing; a game that cannot
+// start (no display for the adapter, or its program not served) tells the player why.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
@@ -17,6 +17,27 @@ test('the page refuses a bad seed and shows why a game could not start', async (
       assert.match(await message(game), /whole number from 0 to 4294967295/, seed);
       assert.equal(await game.page.evaluate(() => window.Module), undefined, `${seed} started nothing`);
     }
+
+    const links = [
+      // [address, what the message names]
+      ['?letter=C&machine=pcjr', /machine "pcjr"/],
+      ['?letter=Z&seed=3', /letter "Z"/],
+      ['?letter=C&scaling=blurry', /scaling "blurry"/],
+    ];
+    for (const [address, named] of links) {
+      await game.load(address);
+      assert.match(await message(game), named, address);
+      assert.equal(await game.page.evaluate(() => window.Module), undefined, `${address} started nothing`);
+    }
+
+    await game.page.setRequestInterception(true);
+    const refuseProgram = (request) => (request.url().endsWith('/tessaro.js') ? request.abort() : request.continue());
+    game.page.on('request', refuseProgram);
+    await game.load('?letter=D&seed=7');
+    await game.page.waitForFunction(() => !document.getElementById('start').disabled, {timeout: 10000});
+    assert.match(await message(game), /could not be loaded \(tessaro\.js\)/);
+    game.page.off('request', refuseProgram);
+    await game.page.setRequestInterception(false);
 
     await game.load('?letter=D&machine=8514&seed=4294967295');
     await game.page.waitForFunction(() => !document.getElementById('start').disabled, {timeout: 10000});

@@ -17,17 +17,19 @@ let frame = {w: 640, h: 480};
 let store = null;
 let running = false;
 
-function chooseOption(select, value) {
-  if (value === null) return;
-  const wanted = value.toLowerCase();
-  for (const option of select.options) {
-    if (option.value.toLowerCase() === wanted) select.value = option.value;
-  }
+// The option the address names, whatever its case; the name itself when the page has no such option.
+function chooseOption(select, name) {
+  const value = params.get(name);
+  if (value === null) return null;
+  const option = [...select.options].find((o) => o.value.toLowerCase() === value.toLowerCase());
+  if (!option) return value;
+  select.value = option.value;
+  return null;
 }
 
-chooseOption($('letter'), params.get('letter'));
-chooseOption($('machine'), params.get('machine'));
-chooseOption($('scaling'), params.get('scaling'));
+const unknown = ['letter', 'machine', 'scaling']
+  .map((name) => [name, chooseOption($(name), name)])
+  .filter(([, value]) => value !== null);
 if (params.has('seed')) $('seed').value = params.get('seed');
 
 function layout() {
@@ -231,9 +233,18 @@ function start() {
     },
   };
   window.Module = module;
+  module.onAbort = (reason) => stopped(`The game stopped: ${reason}.`);
   const script = document.createElement('script');
   script.src = 'tessaro.js';
+  script.onerror = () => stopped('The game could not be loaded (tessaro.js); is the whole folder served?');
   document.body.append(script);
+}
+
+// Start loads the page afresh, which tries again.
+function stopped(text) {
+  running = false;
+  $('message').textContent = text;
+  $('start').disabled = false;
 }
 
 form.addEventListener('submit', (event) => {
@@ -242,4 +253,10 @@ form.addEventListener('submit', (event) => {
   host.startAudio();
   start();
 });
-if (params.has('letter') || params.has('machine')) start();
+// A link starts its game at once, unless it asks for what the page does not have.
+if (unknown.length > 0) {
+  const named = unknown.map(([name, value]) => `${name} "${value}"`).join(', ');
+  $('message').textContent = `The address asks for ${named}, which the page does not offer; choose and press Start.`;
+} else if (params.has('letter') || params.has('machine')) {
+  start();
+}
