@@ -39,3 +39,7 @@ MachineView machine_view() {
     view.deadline_us = view.now_us;
     return view;
 }
+
+FrameChanges take_frame_changes() {
+    return video_take_changes();
+}

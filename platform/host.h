@@ -89,6 +89,9 @@ Host* installed_host();
 
 // The machine as it stands now, with now as its deadline: what a host sees outside its calls.
 MachineView machine_view();
+// The parts of the visible page that changed since the last call: a host that redraws only what
+// changed takes them when it draws, and draws everything the first time.
+FrameChanges take_frame_changes();
 
 // Thrown by an input poll when the host's input has ended (or there is no host): the run ends with
 // `status`, the game does not go on.

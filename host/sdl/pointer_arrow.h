@@ -9,3 +9,8 @@
 
 // Rows of 0xRRGGBB pixels, frame.width * frame.height of them.
 void compose_frame(const VideoFrame& frame, const PointerView& pointer, std::vector<uint32_t>* out);
+// The same for the pixels of `area` alone, in a picture compose_frame made for a frame of this size.
+void compose_area(const VideoFrame& frame, const PointerView& pointer, const ScreenRect& area,
+                  std::vector<uint32_t>* out);
+// The screen pixels the arrow may cover; empty when it is hidden.
+ScreenRect pointer_box(const PointerView& pointer);

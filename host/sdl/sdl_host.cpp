@@ -15,23 +15,16 @@
 #include "host/sdl/screenshot.h"
 #include "host/sdl/speaker_audio.h"
 #include "host/sdl/view_geometry.h"
+#include "host/sdl/view_scaler.h"
 
 namespace {
 
 constexpr int64_t frame_us = 1'000'000 / 60;
 // The emulated clock may run this far ahead of the wall clock before the host sleeps.
 constexpr int64_t sleep_threshold_us = 2'000;
-// Long sleeps are cut into pieces so the window keeps answering the window system.
-constexpr int64_t longest_nap_us = 16'000;
 
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
-struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-struct TextureDeleter {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
 
 // What was on the window at the last present.
@@ -65,8 +58,12 @@ class SdlHost : public Host {
     void take_events(const MachineView& m, std::vector<HostEvent>& out);
     Shown wanted(const MachineView& m) const;
     bool frame_due() const { return wall_us() - last_present_us_ >= frame_us; }
+    bool change_to_show(const MachineView& m) const;
+    // Waits for a window event until wall time `until_us` (no_deadline: for ever); false when none came.
+    bool wait_event(int64_t until_us, SDL_Event* event) const;
     void present_if_due(const MachineView& m);
     void draw(const MachineView& m);
+    void open_audio();
     void save_screenshot(const MachineView& m);
     void toggle_fullscreen();
     void note_placement();
@@ -75,11 +72,14 @@ class SdlHost : public Host {
     WindowPlacement* placement_;
     bool video_started_ = false;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
-    std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
-    int texture_w_ = 0, texture_h_ = 0;
-    std::vector<uint32_t> composed_;
+    bool window_shown_ = false;
+    bool input_asked_ = false;        // the game has polled for input: it needs the window even in text mode
+    std::vector<uint32_t> composed_;  // the screen as the player sees it, at the emulated resolution
+    std::vector<uint32_t> canvas_;    // the window's pixels, as last drawn
+    int canvas_w_ = 0, canvas_h_ = 0;
+    ViewScaler scaler_;
     std::unique_ptr<SpeakerAudio> audio_;
+    std::vector<HostEvent> early_;  // input that arrived while the host slept in time_passed
     std::string start_directory_;
     uint64_t counter_frequency_ = 1;
     uint64_t counter_start_ = 0;
@@ -95,8 +95,6 @@ class SdlHost : public Host {
 
 SdlHost::~SdlHost() {
     audio_.reset();
-    texture_.reset();
-    renderer_.reset();
     window_.reset();
     // The host is SDL's only user: everything SDL started goes with it.
     if (video_started_) SDL_Quit();
@@ -149,6 +147,10 @@ void initial_position(const DesktopOptions& options, int* x, int* y) {
 }
 
 bool SdlHost::start(std::string* error) {
+    // Our own scaling into the window's surface redraws only what changed; the window system's
+    // framebuffer takes it without an OpenGL context, which would cost more than it saves where
+    // there is no GPU.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = SDL_GetError();
         return false;
@@ -157,16 +159,11 @@ bool SdlHost::start(std::string* error) {
     int w = 0, h = 0, x = 0, y = 0;
     initial_size(options_, &w, &h);
     initial_position(options_, &x, &y);
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    // Hidden until its first frame is drawn, so it appears once, at its size, with a picture.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_.reset(SDL_CreateWindow("Tessaro", x, y, w, h, flags));
     if (!window_) {
-        *error = SDL_GetError();
-        return false;
-    }
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!renderer_) {
         *error = SDL_GetError();
         return false;
     }
@@ -176,76 +173,122 @@ bool SdlHost::start(std::string* error) {
     *placement_ = WindowPlacement{true, 0, 0, w, h, options_.fullscreen};
     SDL_GetWindowPosition(window_.get(), &placement_->x, &placement_->y);
 
+    std::error_code ec;
+    start_directory_ = std::filesystem::current_path(ec).string();
+    counter_frequency_ = std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1);
+    counter_start_ = SDL_GetPerformanceCounter();
+    const MachineView m = machine_view();
+    origin_us_ = -m.now_us;
+    // A PC already in a graphics mode has its first frame now.
+    if (m.screen.width > 0) present_if_due(m);
+    return true;
+}
+
+// The sound device is opened once the window shows, or at the first sound: its libraries are not
+// needed for the first frame.
+void SdlHost::open_audio() {
+    if (audio_) return;
     audio_ = std::make_unique<SpeakerAudio>();
     if (!audio_->open()) {
         std::fprintf(stderr, "tessaro: no sound device (%s); the speaker is silent\n",
                      audio_->error().c_str());
     }
-    std::error_code ec;
-    start_directory_ = std::filesystem::current_path(ec).string();
-    counter_frequency_ = std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1);
-    counter_start_ = SDL_GetPerformanceCounter();
-    origin_us_ = -machine_view().now_us;
-    return true;
 }
 
 Shown SdlHost::wanted(const MachineView& m) const {
     Shown s;
     s.generation = m.screen_generation;
     s.pointer = m.pointer;
-    SDL_GetRendererOutputSize(renderer_.get(), &s.out_w, &s.out_h);
+    SDL_GetWindowSize(window_.get(), &s.out_w, &s.out_h);
     return s;
 }
 
+// Redraws into the window's surface what changed since the last draw: the screen rectangles the
+// platform reports and the arrow's old and new places; everything after a new mode, palette, page,
+// window size or a damaged window.
 void SdlHost::draw(const MachineView& m) {
-    const VideoFrame& frame = m.screen;
     const Shown now = wanted(m);
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer_.get());
-    if (frame.width > 0 && frame.height > 0 && frame.pixels != nullptr) {
-        if (!texture_ || texture_w_ != frame.width || texture_h_ != frame.height) {
-            texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
-                                             SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height));
-            texture_w_ = frame.width;
-            texture_h_ = frame.height;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (surface == nullptr) return;
+    const VideoFrame& frame = m.screen;
+    const FrameChanges changes = take_frame_changes();
+    const bool graphics = frame.width > 0 && frame.height > 0 && frame.pixels != nullptr;
+    const ViewRect v = view_rect(frame.width, frame.height, surface->w, surface->h, options_);
+    // Whole factors stay sharp; other factors, also those of a window too small for whole ones, are
+    // smoothed so rows do not come out uneven.
+    const bool whole_factors = v.w % std::max(frame.width, 1) == 0 && v.h % std::max(frame.height, 1) == 0;
+    const Scaling scaling = options_.integer_scaling && whole_factors ? Scaling::sharp : Scaling::smooth;
+    const bool everything = window_damaged_ || changes.all || canvas_w_ != surface->w ||
+                            canvas_h_ != surface->h ||
+                            !scaler_.matches(frame.width, frame.height, v, scaling) ||
+                            composed_.size() != static_cast<size_t>(frame.width) * frame.height;
+    std::vector<SDL_Rect> updated;
+    if (everything) {
+        canvas_w_ = surface->w;
+        canvas_h_ = surface->h;
+        canvas_.assign(static_cast<size_t>(canvas_w_) * canvas_h_, 0);
+        compose_frame(frame, now.pointer, &composed_);
+        if (graphics) {
+            scaler_.set(frame.width, frame.height, v, scaling);
+            scaler_.draw(composed_.data(), canvas_.data(), canvas_w_, v);
         }
-        if (texture_) {
-            compose_frame(frame, now.pointer, &composed_);
-            SDL_UpdateTexture(texture_.get(), nullptr, composed_.data(), frame.width * 4);
-            const ViewRect v = view_rect(frame.width, frame.height, now.out_w, now.out_h, options_);
-            // Whole factors stay sharp; other factors, also those of a window too small for whole
-            // ones, are smoothed so rows do not come out uneven.
-            const bool whole = v.w % frame.width == 0 && v.h % frame.height == 0;
-            SDL_SetTextureScaleMode(texture_.get(), options_.integer_scaling && whole ? SDL_ScaleModeNearest
-                                                                                      : SDL_ScaleModeLinear);
-            const SDL_Rect dst{v.x, v.y, v.w, v.h};
-            SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dst);
+        updated.push_back({0, 0, canvas_w_, canvas_h_});
+    } else if (graphics) {
+        std::vector<ScreenRect> changed(changes.rects, changes.rects + changes.count);
+        if (!(now.pointer == shown_.pointer)) {
+            changed.push_back(pointer_box(shown_.pointer));
+            changed.push_back(pointer_box(now.pointer));
         }
+        // Every changed screen pixel is composed before any window pixel is scaled from it.
+        for (const ScreenRect& r : changed)
+            compose_area(frame, now.pointer, r, &composed_);
+        for (const ScreenRect& r : changed) {
+            const ViewRect area = scaler_.window_rect_of(r);
+            if (area.w <= 0 || area.h <= 0) continue;
+            scaler_.draw(composed_.data(), canvas_.data(), canvas_w_, area);
+            updated.push_back({area.x, area.y, area.w, area.h});
+        }
+    }
+    if (!updated.empty()) {
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        for (const SDL_Rect& r : updated) {
+            const uint32_t* from = canvas_.data() + static_cast<size_t>(r.y) * canvas_w_ + r.x;
+            auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(r.y) * surface->pitch +
+                       static_cast<size_t>(r.x) * surface->format->BytesPerPixel;
+            SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, from, canvas_w_ * 4, surface->format->format,
+                              to, surface->pitch);
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        SDL_UpdateWindowSurfaceRects(window_.get(), updated.data(), static_cast<int>(updated.size()));
     }
     shown_ = now;
     window_damaged_ = false;
 }
 
+// The window first shows with a graphics frame, or when the game asks for input before it has one.
+bool SdlHost::change_to_show(const MachineView& m) const {
+    if (!window_shown_) return m.screen.width > 0 || input_asked_;
+    return window_damaged_ || !(wanted(m) == shown_);
+}
+
 void SdlHost::present_if_due(const MachineView& m) {
-    if (!window_damaged_ && wanted(m) == shown_) return;
-    if (!frame_due()) return;
+    if (!change_to_show(m) || !frame_due()) return;
+    const bool first = !window_shown_;
+    if (first) {
+        SDL_ShowWindow(window_.get());
+        window_shown_ = true;
+        window_damaged_ = true;
+    }
     draw(m);
-    SDL_RenderPresent(renderer_.get());
     last_present_us_ = wall_us();
+    if (first) open_audio();
 }
 
 void SdlHost::save_screenshot(const MachineView& m) {
     draw(m);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-    std::vector<uint32_t> pixels(static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)));
-    const bool read =
-        !pixels.empty() &&
-        SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), w * 4) == 0;
-    SDL_RenderPresent(renderer_.get());
     last_present_us_ = wall_us();
     const std::string path = next_screenshot_path(start_directory_);
-    if (read && !path.empty() && write_screenshot(path, w, h, pixels)) {
+    if (!canvas_.empty() && !path.empty() && write_screenshot(path, canvas_w_, canvas_h_, canvas_)) {
         std::printf("%s\n", path.c_str());
         std::fflush(stdout);
     } else {
@@ -306,11 +349,10 @@ void SdlHost::handle_text(const char* text, std::vector<HostEvent>& out) {
 void SdlHost::push_mouse(const MachineView& m, HostEvent event, int window_x, int window_y,
                          std::vector<HostEvent>& out) {
     const VideoFrame& frame = m.screen;
-    int win_w = 1, win_h = 1, out_w = 1, out_h = 1;
-    SDL_GetWindowSize(window_.get(), &win_w, &win_h);
-    SDL_GetRendererOutputSize(renderer_.get(), &out_w, &out_h);
-    const int x = win_w > 0 ? window_x * out_w / win_w : 0;
-    const int y = win_h > 0 ? window_y * out_h / win_h : 0;
+    int out_w = 1, out_h = 1;
+    SDL_GetWindowSize(window_.get(), &out_w, &out_h);
+    const int x = window_x;
+    const int y = window_y;
     const ViewRect v = view_rect(frame.width, frame.height, out_w, out_h, options_);
     window_to_screen(v, frame.width, frame.height, x, y, &event.x, &event.y);
 
@@ -334,7 +376,14 @@ void SdlHost::handle(const MachineView& m, const SDL_Event& event, std::vector<H
             out.push_back(HostEvent{HostEvent::Kind::quit});
             break;
         case SDL_WINDOWEVENT:
-            window_damaged_ = true;
+            // Focus and the pointer crossing the edge leave the pixels as they are.
+            if (event.window.event != SDL_WINDOWEVENT_FOCUS_GAINED &&
+                event.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
+                event.window.event != SDL_WINDOWEVENT_ENTER && event.window.event != SDL_WINDOWEVENT_LEAVE &&
+                event.window.event != SDL_WINDOWEVENT_TAKE_FOCUS &&
+                event.window.event != SDL_WINDOWEVENT_MOVED) {
+                window_damaged_ = true;
+            }
             if (event.window.event == SDL_WINDOWEVENT_MOVED ||
                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 note_placement();
@@ -374,27 +423,42 @@ void SdlHost::take_events(const MachineView& m, std::vector<HostEvent>& out) {
         handle(m, event, out);
 }
 
+bool SdlHost::wait_event(int64_t until_us, SDL_Event* event) const {
+    if (until_us == no_deadline) return SDL_WaitEvent(event) != 0;
+    const int64_t left_us = until_us - wall_us();
+    if (left_us <= 0) return false;
+    // Rounded up, so the wait never ends just before the time it waits for.
+    const int64_t ms = std::min<int64_t>((left_us + 999) / 1000, INT32_MAX);
+    return SDL_WaitEventTimeout(event, static_cast<int>(ms)) != 0;
+}
+
 HostInput SdlHost::poll(const MachineView& m) {
     HostInput input;
     std::vector<HostEvent> arrived;
+    arrived.swap(early_);
     const bool idle = m.deadline_us == no_deadline;
+    input_asked_ = true;
     take_events(m, arrived);
     present_if_due(m);
     input.events = chord_.ready(std::move(arrived), SDL_GetTicks());
-    if (idle && input.events.empty()) {
+    while (idle && input.events.empty()) {
         // Nothing to do until input arrives, a held button is due or, with a change to show, the
         // next frame is due.
-        const bool changed = window_damaged_ || !(wanted(m) == shown_);
-        int64_t wait_us = changed ? frame_us - std::min(wall_us() - last_present_us_, frame_us) : frame_us;
+        int64_t until = change_to_show(m) ? last_present_us_ + frame_us : no_deadline;
         const int held_ms = chord_.due_in_ms(SDL_GetTicks());
-        if (held_ms >= 0) wait_us = std::min<int64_t>(wait_us, held_ms * 1000);
+        if (held_ms >= 0) until = std::min<int64_t>(until, wall_us() + int64_t{held_ms} * 1000);
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<int64_t>(wait_us / 1000, 1))) != 0) {
+        arrived.clear();
+        const bool woken = wait_event(until, &event);
+        if (woken) {
             handle(m, event, arrived);
             take_events(m, arrived);
         }
         present_if_due(m);
         input.events = chord_.ready(std::move(arrived), SDL_GetTicks());
+        // Only a window event came: the view the game gave still stands, so the wait goes on here.
+        if (woken && input.events.empty()) continue;
+        break;
     }
     if (idle) input.advance_to_us = wall_us() - origin_us_;
     return input;
@@ -402,14 +466,22 @@ HostInput SdlHost::poll(const MachineView& m) {
 
 void SdlHost::time_passed(const MachineView& m) {
     present_if_due(m);
+    // Sleeps until the wall clock catches up with the emulated one, waking only to present a change
+    // when its frame comes and to answer the window system; input is kept for the next poll.
     for (int64_t lead = emulated_lead_us(m); lead > sleep_threshold_us; lead = emulated_lead_us(m)) {
-        SDL_Delay(static_cast<Uint32>(std::min(lead, longest_nap_us) / 1000));
-        SDL_PumpEvents();
+        int64_t until = wall_us() + lead;
+        if (change_to_show(m)) until = std::min(until, last_present_us_ + frame_us);
+        SDL_Event event;
+        if (wait_event(until, &event)) {
+            handle(m, event, early_);
+            take_events(m, early_);
+        }
         present_if_due(m);
     }
 }
 
 void SdlHost::speaker_changed(int64_t t_us, bool on, uint16_t divisor) {
+    open_audio();
     audio_->changed(t_us, on, divisor);
 }
 

@@ -1,7 +1,9 @@
 #include "platform/graphics/gfx_state.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "platform/graphics/frame_changes.h"
 #include "platform/graphics/graphics.h"
 
 GraphicsState graphics_state;
@@ -30,12 +32,18 @@ uint8_t* gfx_active_pixels() {
     return graphics_state.pages[graphics_state.active_page].data();
 }
 
-void gfx_active_changed() {
-    if (graphics_state.active_page == graphics_state.visual_page) ++graphics_state.generation;
+void gfx_active_changed(long left, long top, long right, long bottom) {
+    GraphicsState& g = graphics_state;
+    if (g.active_page != g.visual_page) return;
+    ++g.generation;
+    auto coordinate = [](long v) { return static_cast<int>(std::clamp<long>(v, -1, max_image_side * 4L)); };
+    frame_changes_add(g.visible_changes, coordinate(left), coordinate(top), coordinate(right),
+                      coordinate(bottom), gfx_width(), gfx_height());
 }
 
 void gfx_frame_changed() {
     ++graphics_state.generation;
+    frame_changes_all(graphics_state.visible_changes);
 }
 
 void gfx_default_settings() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/graphics/gfx_modes.h"
+#include "platform/graphics/video.h"
 
 // Line patterns, leftmost (first) pixel in the high bit, restarting at each line's first point.
 constexpr uint16_t solid_pattern = 0xFFFF;
@@ -22,7 +23,8 @@ struct GraphicsState {
     unsigned registered = 0;        // bit per driver number served by a registered driver
     int result = 0;                 // the code graphresult reports next
     uint64_t generation = 0;
-    uint8_t text_mode = 3;  // the BIOS video mode initgraph found, which closegraph gives back
+    FrameChanges visible_changes;  // what the host has not yet taken of the visible page's changes
+    uint8_t text_mode = 3;         // the BIOS video mode initgraph found, which closegraph gives back
 
     std::vector<uint8_t> pages[2];
     int active_page = 0;
@@ -58,15 +60,10 @@ int gfx_max_color();
 int gfx_width();
 int gfx_height();
 uint8_t* gfx_active_pixels();
-// A drawing call changed the active page: the host must show it again if it is the visible one.
-void gfx_active_changed();
+// A drawing call changed the active page between the corners given (inclusive, either order, clipped
+// to the screen): the host must show them again if it is the visible page.
+void gfx_active_changed(long left, long top, long right, long bottom);
 // Something the visible frame shows changed (palette, visible page, mode).
 void gfx_frame_changed();
 // Drawing settings as a mode set leaves them.
 void gfx_default_settings();
-// The fill colour number for screen pixel (x, y): the pattern is anchored to the screen.
-inline uint8_t gfx_fill_pixel(long x, long y) {
-    const GraphicsState& g = graphics_state;
-    const bool on = (g.fill_pattern[y & 7] >> (7 - (x & 7))) & 1;
-    return on ? static_cast<uint8_t>(g.fill_color) : 0;
-}

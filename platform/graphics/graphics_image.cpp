@@ -48,7 +48,7 @@ void putpixel(int x, int y, int color) {
     if (!on_screen(x, y)) return;
     gfx_active_pixels()[static_cast<size_t>(y) * gfx_width() + x] =
         static_cast<uint8_t>(color & gfx_max_color());
-    gfx_active_changed();
+    gfx_active_changed(x, y, x, y);
 }
 
 // 0 (and graphresult grError) for a rectangle wider or taller than any image may be.
@@ -78,14 +78,15 @@ void getimage(int left, int top, int right, int bottom, void* buffer) {
     out[3] = static_cast<uint8_t>(height >> 8);
     uint8_t* image = out + image_header_bytes;
     std::memset(image, 0, size - image_header_bytes);
+    const long long page_width = gfx_width();
     const long long first_x = std::max(x0, 0LL);
-    const long long last_x = std::min(x0 + width - 1, static_cast<long long>(gfx_width()) - 1);
+    const long long last_x = std::min(x0 + width - 1, page_width - 1);
     const uint8_t* pixels = gfx_active_pixels();
     long copied = 0;
     for (long long row = 0; row < height && first_x <= last_x; ++row) {
         const long long y = y0 + row;
         if (y < 0 || y >= gfx_height()) continue;
-        std::memcpy(image + row * width + (first_x - x0), pixels + y * gfx_width() + first_x,
+        std::memcpy(image + row * width + (first_x - x0), pixels + y * page_width + first_x,
                     static_cast<size_t>(last_x - first_x + 1));
         copied += static_cast<long>(last_x - first_x + 1);
     }
@@ -106,20 +107,21 @@ void putimage(int left, int top, const void* buffer, int op) {
         return;
     }
     const uint8_t* image = in + image_header_bytes;
+    const long long page_width = gfx_width();
     const long long first_x = std::max(static_cast<long long>(left), 0LL);
-    const long long last_x = std::min(left + width - 1, static_cast<long long>(gfx_width()) - 1);
+    const long long last_x = std::min(left + width - 1, page_width - 1);
+    const long long first_y = std::max(static_cast<long long>(top), 0LL);
+    const long long last_y = std::min(top + height - 1, static_cast<long long>(gfx_height()) - 1);
     const uint8_t mask = static_cast<uint8_t>(gfx_max_color());
     uint8_t* pixels = gfx_active_pixels();
     long drawn = 0;
-    for (long long row = 0; row < height && first_x <= last_x; ++row) {
-        const long long y = top + row;
-        if (y < 0 || y >= gfx_height()) continue;
-        for (long long x = first_x; x <= last_x; ++x) {
-            uint8_t& screen = pixels[y * gfx_width() + x];
-            screen = combine(screen, image[row * width + (x - left)], op) & mask;
-        }
+    for (long long y = first_y; y <= last_y && first_x <= last_x; ++y) {
+        uint8_t* screen = pixels + y * page_width;
+        const uint8_t* source = image + (y - top) * width - left;
+        for (long long x = first_x; x <= last_x; ++x)
+            screen[x] = combine(screen[x], source[x], op) & mask;
         drawn += static_cast<long>(last_x - first_x + 1);
     }
     clock_charge_draw(drawn);
-    if (drawn > 0) gfx_active_changed();
+    if (drawn > 0) gfx_active_changed(first_x, first_y, last_x, last_y);
 }

@@ -47,19 +47,17 @@ long draw_line(long long x1, long long y1, long long x2, long long y2) {
             ++drawn;
         }
     }
+    if (drawn > 0)
+        gfx_active_changed(std::min(x1, x2) - reach, std::min(y1, y2) - reach, std::max(x1, x2) + reach,
+                           std::max(y1, y2) + reach);
     return drawn;
-}
-
-void finish(long drawn) {
-    clock_charge_draw(drawn);
-    if (drawn > 0) gfx_active_changed();
 }
 
 }  // namespace
 
 void line(int x1, int y1, int x2, int y2) {
     if (!gfx_ready()) return;
-    finish(draw_line(x1, y1, x2, y2));
+    clock_charge_draw(draw_line(x1, y1, x2, y2));
 }
 
 // Top and bottom run left to right, the sides top to bottom; each restarts the line pattern.
@@ -69,5 +67,5 @@ void rectangle(int left, int top, int right, int bottom) {
     drawn += draw_line(left, bottom, right, bottom);
     drawn += draw_line(left, top, left, bottom);
     drawn += draw_line(right, top, right, bottom);
-    finish(drawn);
+    clock_charge_draw(drawn);
 }

@@ -41,7 +41,7 @@ void cleardevice() {
     std::vector<uint8_t>& page = graphics_state.pages[graphics_state.active_page];
     std::memset(page.data(), 0, page.size());
     clock_charge_draw(static_cast<long>(page.size()));
-    gfx_active_changed();
+    gfx_active_changed(0, 0, gfx_width() - 1, gfx_height() - 1);
 }
 
 void setcolor(int color) {

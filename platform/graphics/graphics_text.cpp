@@ -1,4 +1,5 @@
 // Text in the default 8 x 8 font, scaled by the character size, placed by the justification.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -9,6 +10,11 @@
 
 namespace {
 
+// A coordinate of the text's box as the change record takes it: off the screen stays off it.
+long clamped(long long v) {
+    return static_cast<long>(std::clamp<long long>(v, -1, INT_MAX));
+}
+
 long long text_pixels_wide(const char* text) {
     return static_cast<long long>(std::strlen(text)) * glyph_side * graphics_state.text_size;
 }
@@ -18,16 +24,18 @@ long draw_glyph(long long left, long long top, unsigned char code) {
     const int size = graphics_state.text_size;
     const uint8_t* rows = gfx_glyph(code);
     const uint8_t color = static_cast<uint8_t>(graphics_state.color);
+    const long long width = gfx_width();
+    const long long height = gfx_height();
     uint8_t* pixels = gfx_active_pixels();
     long drawn = 0;
     for (long long y = 0; y < glyph_side * size; ++y) {
         const long long screen_y = top + y;
-        if (screen_y < 0 || screen_y >= gfx_height()) continue;
+        if (screen_y < 0 || screen_y >= height) continue;
         for (long long x = 0; x < glyph_side * size; ++x) {
             const long long screen_x = left + x;
-            if (screen_x < 0 || screen_x >= gfx_width()) continue;
+            if (screen_x < 0 || screen_x >= width) continue;
             if ((rows[y / size] >> (7 - x / size)) & 1) {
-                pixels[screen_y * gfx_width() + screen_x] = color;
+                pixels[screen_y * width + screen_x] = color;
                 ++drawn;
             }
         }
@@ -51,6 +59,7 @@ void outtextxy(int x, int y, const char* text) {
     if (g.text_vert == CENTER_TEXT) top -= height / 2;
     if (g.text_vert == BOTTOM_TEXT) top -= height - 1;
     const long long step = static_cast<long long>(glyph_side) * g.text_size;
+    const long long first_left = left;
     long drawn = 0;
     for (const char* c = text; *c; ++c, left += step) {
         if (left >= gfx_width()) break;
@@ -58,7 +67,8 @@ void outtextxy(int x, int y, const char* text) {
         drawn += draw_glyph(left, top, static_cast<unsigned char>(*c));
     }
     clock_charge_draw(drawn);
-    if (drawn > 0) gfx_active_changed();
+    if (drawn > 0)
+        gfx_active_changed(clamped(first_left), clamped(top), clamped(left - 1), clamped(top + height - 1));
 }
 
 int textheight(const char* text) {

@@ -17,3 +17,10 @@ VideoFrame video_visible_frame() {
 uint64_t video_generation() {
     return graphics_state.generation;
 }
+
+FrameChanges video_take_changes() {
+    const FrameChanges taken = graphics_state.visible_changes;
+    graphics_state.visible_changes = FrameChanges{};
+    graphics_state.visible_changes.all = false;
+    return taken;
+}

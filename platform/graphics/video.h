@@ -1,5 +1,5 @@
 // What a host needs to show the emulated screen: the visible page as colour indices and the
-// adapter's palette as RGB, as the monitor of the time showed it.
+// adapter's palette as RGB, as the monitor of the time showed it, and which parts of it changed.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,25 @@ struct VideoFrame {
     Rgb palette[16] = {};             // RGB of each colour index the mode can show
 };
 
+// Screen pixels [x, x + w) x [y, y + h).
+struct ScreenRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const ScreenRect&) const = default;
+};
+
+// The parts of the visible frame that changed since a host last took them: all of it after a new
+// mode, palette or visible page, else a few rectangles that hold every changed pixel.
+struct FrameChanges {
+    static constexpr int most_rects = 16;
+    bool all = true;
+    int count = 0;
+    ScreenRect rects[most_rects] = {};
+};
+
 // The page on screen now. The pointer stays valid until the next graphics call.
 VideoFrame video_visible_frame();
 // Changes whenever anything that video_visible_frame shows may have changed, so a host can skip
 // presenting an unchanged frame.
 uint64_t video_generation();
+// What changed since the last call, which starts the count again.
+FrameChanges video_take_changes();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/sdl/sdl_host.h"
+#include "platform/devices/clock.h"
 #include "platform/devices/mouse_driver.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine.h"
@@ -103,13 +104,16 @@ class HostWindowTest : public ::testing::Test {
         *ry = wy_ + static_cast<int>((sy + 0.5) * wh_ / screen_h);
     }
 
-    // Lets the PC poll (as its waits do) until `done` or a few seconds have passed.
-    // A few polls, about a tenth of a second: long enough for a frame to be presented.
+    // About a tenth of a second of the PC's time, polling as a game's busy waits do: long enough for
+    // a frame to be presented. A poll with nothing due blocks until input, so time passes first.
     void settle() {
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < 8; ++i) {
+            delay(15);
             dos_idle();
+        }
     }
 
+    // Lets the PC poll (as its waits do) until `done`; each poll blocks until input arrives.
     template <typename Done>
     bool poll_until(Done done) {
         for (int i = 0; i < 300; ++i) {
