@@ -1,7 +1,9 @@
 #include "platform/services/dos_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,9 +12,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <set>
 #include <string_view>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -24,6 +26,7 @@ struct DirEntry {
     std::string host_name;
     std::string upper_name;  // the host name in upper case
     std::string dos_name;    // "NAME.EXT", upper case, unique within the listing
+    char dos_fields[11];     // the DOS name as the directory entry holds it, for the searches
     bool directory = false;
     uint32_t size = 0;
 };
@@ -50,11 +53,39 @@ constexpr size_t kept_searches = 4;
 // DOS gave a program twenty handles, five of them taken by the standard devices.
 constexpr size_t max_open_files = 15;
 
+// What a directory's own inode says of its entries: any entry added, removed or renamed changes it.
+struct DirectoryStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    nlink_t links = 0;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const DirectoryStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size && links == o.links &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+// The listing of the current directory, read again only when its stamp changed, so a search in a
+// crowded directory costs little. A file system's clock ticks coarsely (a second or two on some): two
+// changes within one tick leave the same stamp, so a listing read within `racy_seconds` of the
+// directory's last change is not trusted and is read again at the next search.
+struct CachedListing {
+    std::vector<std::string> directories;
+    std::vector<DirectoryStamp> stamps;
+    bool trusted = false;
+    std::vector<DirEntry> entries;
+};
+constexpr time_t racy_seconds = 2;
+
 struct DosFiles {
     std::vector<std::string> directories = {"."};  // the first holds what wins a shared name
     std::vector<Search> searches;
     uint32_t next_search_id = 1;
     std::vector<std::unique_ptr<OpenFile>> open_files;
+    CachedListing listing;
 };
 
 DosFiles dos_files;
@@ -101,94 +132,6 @@ std::string valid_chars(std::string_view text, size_t max_len) {
     return out;
 }
 
-// The short alias of a host name that is not 8.3: six valid characters, "~" and a number that makes
-// it unique, then the extension's valid characters when it has at most three: a longer extension
-// gives none, so "notes.grfx" or "CAT.GRF~" never passes for a picture. `next_number` remembers, for
-// each stem, where the search for a free number goes on, so a crowd of similar names stays cheap.
-std::string make_alias(const std::string& host_name, const std::set<std::string>& taken,
-                       std::map<std::string, unsigned>& next_number) {
-    const size_t dot = host_name.rfind('.');
-    const bool has_ext = dot != std::string::npos && dot > 0;
-    const std::string base = valid_chars(has_ext ? std::string_view(host_name).substr(0, dot) : host_name, 6);
-    const std::string_view host_ext = has_ext ? std::string_view(host_name).substr(dot + 1) : "";
-    const std::string ext = host_ext.size() <= 3 ? valid_chars(host_ext, 3) : "";
-    unsigned& n = next_number[base + "." + ext];
-    for (;;) {
-        const std::string number = "~" + std::to_string(++n);
-        std::string alias = base.substr(0, std::min(base.size(), 8 - number.size())) + number;
-        if (!ext.empty()) alias += "." + ext;
-        if (taken.count(alias) == 0) return alias;
-    }
-}
-
-// Directories and regular files, and links to regular files, which read as harmlessly as the files
-// (a picture folder linked from a photo collection); links to anything else, devices, sockets and
-// pipes are left out.
-bool listed(const fs::directory_entry& entry, bool* directory) {
-    std::error_code ec;
-    const fs::file_status own = entry.symlink_status(ec);
-    if (ec) return false;
-    *directory = fs::is_directory(own);
-    if (*directory || fs::is_regular_file(own)) return true;
-    if (!fs::is_symlink(own)) return false;
-    const fs::file_status target = entry.status(ec);
-    return !ec && fs::is_regular_file(target);
-}
-
-// One host directory's entries.
-void read_layer(size_t layer, std::vector<DirEntry>* entries) {
-    std::error_code ec;
-    fs::directory_iterator it(dos_files.directories[layer], ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::error_code entry_ec;
-        bool directory = false;
-        if (!listed(*it, &directory)) continue;
-        DirEntry entry;
-        entry.layer = layer;
-        entry.host_name = it->path().filename().string();
-        entry.upper_name = upper_case(entry.host_name);
-        entry.directory = directory;
-        if (!directory) {
-            const uintmax_t size = it->file_size(entry_ec);
-            entry.size = entry_ec ? 0 : static_cast<uint32_t>(std::min<uintmax_t>(size, UINT32_MAX));
-        }
-        entries->push_back(std::move(entry));
-    }
-}
-
-// The directory as DOS shows it, in name order so that aliases are stable. With stacked host
-// directories a name (ignoring case, as DOS reads it) comes from the first directory that has it.
-std::vector<DirEntry> read_listing() {
-    std::vector<DirEntry> entries;
-    for (size_t layer = 0; layer < dos_files.directories.size(); ++layer)
-        read_layer(layer, &entries);
-    // Ignoring case, as the player reads the names; the exact name breaks ties.
-    std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
-        if (a.upper_name != b.upper_name) return a.upper_name < b.upper_name;
-        return a.host_name != b.host_name ? a.host_name < b.host_name : a.layer < b.layer;
-    });
-    std::map<std::string, size_t> first_layer;
-    for (const DirEntry& entry : entries) {
-        const auto [at, fresh] = first_layer.emplace(entry.upper_name, entry.layer);
-        if (!fresh) at->second = std::min(at->second, entry.layer);
-    }
-    std::erase_if(entries,
-                  [&](const DirEntry& entry) { return entry.layer != first_layer.at(entry.upper_name); });
-    std::set<std::string> taken;
-    for (DirEntry& entry : entries) {
-        if (valid_short_name(entry.host_name) && taken.insert(entry.upper_name).second) {
-            entry.dos_name = entry.upper_name;
-        }
-    }
-    std::map<std::string, unsigned> next_number;
-    for (DirEntry& entry : entries) {
-        if (!entry.dos_name.empty()) continue;
-        entry.dos_name = make_alias(entry.host_name, taken, next_number);
-        taken.insert(entry.dos_name);
-    }
-    return entries;
-}
-
 // A name or pattern as the DOS directory entry holds it: eight name and three extension positions,
 // blank-padded; "*" fills the rest of its part with "?".
 bool to_template(std::string_view text, char out[11]) {
@@ -210,6 +153,184 @@ bool to_template(std::string_view text, char out[11]) {
     return fill(base, out, 8) && fill(ext, out + 8, 3);
 }
 
+// The DOS names given so far in a listing: the plain 8.3 names, which are given in name order and so
+// come sorted, and the aliases made for the rest.
+struct TakenNames {
+    std::vector<std::string> plain;
+    std::unordered_set<std::string> aliases;
+    bool has(const std::string& name) const {
+        return std::binary_search(plain.begin(), plain.end(), name) || aliases.count(name) != 0;
+    }
+};
+
+// The short alias of a host name that is not 8.3: six valid characters, "~" and a number that makes
+// it unique, then the extension's valid characters when it has at most three: a longer extension
+// gives none, so "notes.grfx" or "CAT.GRF~" never passes for a picture. `next_number` remembers, for
+// each stem, where the search for a free number goes on, so a crowd of similar names stays cheap.
+std::string make_alias(const std::string& host_name, const TakenNames& taken,
+                       std::map<std::string, unsigned>& next_number) {
+    const size_t dot = host_name.rfind('.');
+    const bool has_ext = dot != std::string::npos && dot > 0;
+    const std::string base = valid_chars(has_ext ? std::string_view(host_name).substr(0, dot) : host_name, 6);
+    const std::string_view host_ext = has_ext ? std::string_view(host_name).substr(dot + 1) : "";
+    const std::string ext = host_ext.size() <= 3 ? valid_chars(host_ext, 3) : "";
+    unsigned& n = next_number[base + "." + ext];
+    for (;;) {
+        const std::string number = "~" + std::to_string(++n);
+        std::string alias = base.substr(0, std::min(base.size(), 8 - number.size())) + number;
+        if (!ext.empty()) alias += "." + ext;
+        if (!taken.has(alias)) return alias;
+    }
+}
+
+// Directories and regular files, and links to regular files, which read as harmlessly as the files
+// (a picture folder linked from a photo collection); links to anything else, devices, sockets and
+// pipes are left out. The entry's type comes with the directory read: only links cost a look.
+bool listed(const std::string& directory, const dirent& entry, bool* directory_entry) {
+    unsigned char type = entry.d_type;
+    const bool link = type == DT_LNK;
+    if (link || type == DT_UNKNOWN) {
+        struct stat info;
+        const std::string path = directory + "/" + entry.d_name;
+        if (::stat(path.c_str(), &info) != 0) return false;
+        if (link) {
+            *directory_entry = false;
+            return S_ISREG(info.st_mode);
+        }
+        type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
+    }
+    *directory_entry = type == DT_DIR;
+    return type == DT_DIR || type == DT_REG;
+}
+
+bool stamp_of(const std::string& directory, DirectoryStamp* stamp) {
+    struct stat info;
+    if (::stat(directory.c_str(), &info) != 0) return false;
+    *stamp = {info.st_dev, info.st_ino, info.st_size, info.st_nlink, info.st_mtim, info.st_ctim};
+    return true;
+}
+
+// One host directory's entries.
+void read_layer(size_t layer, std::vector<DirEntry>* entries) {
+    const std::string& directory = dos_files.directories[layer];
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* found = ::readdir(dir)) {
+        const std::string_view name = found->d_name;
+        if (name == "." || name == "..") continue;
+        bool is_directory = false;
+        if (!listed(directory, *found, &is_directory)) continue;
+        DirEntry entry;
+        entry.layer = layer;
+        entry.host_name = name;
+        entry.upper_name = upper_case(name);
+        entry.directory = is_directory;
+        entries->push_back(std::move(entry));
+    }
+    ::closedir(dir);
+}
+
+// The directory as DOS shows it, in name order so that aliases are stable. With stacked host
+// directories a name (ignoring case, as DOS reads it) comes from the first directory that has it.
+// Sizes are left to the searches that list the entries.
+std::vector<DirEntry> read_listing() {
+    std::vector<DirEntry> entries;
+    for (size_t layer = 0; layer < dos_files.directories.size(); ++layer)
+        read_layer(layer, &entries);
+    // Ignoring case, as the player reads the names; the exact name breaks ties. The places are
+    // sorted, and each entry moved once, into its place.
+    // The first eight characters, as a number that orders as they do, settle most comparisons.
+    struct Place {
+        uint64_t prefix;
+        uint32_t index;
+    };
+    std::vector<Place> order(entries.size());
+    for (uint32_t i = 0; i < order.size(); ++i) {
+        uint64_t prefix = 0;
+        const std::string& name = entries[i].upper_name;
+        for (size_t k = 0; k < 8; ++k)
+            prefix = prefix << 8 | (k < name.size() ? static_cast<unsigned char>(name[k]) : 0u);
+        order[i] = {prefix, i};
+    }
+    std::sort(order.begin(), order.end(), [&entries](const Place& p, const Place& q) {
+        if (p.prefix != q.prefix) return p.prefix < q.prefix;
+        const DirEntry& a = entries[p.index];
+        const DirEntry& b = entries[q.index];
+        const int by_upper = a.upper_name.compare(b.upper_name);
+        if (by_upper != 0) return by_upper < 0;
+        return a.host_name != b.host_name ? a.host_name < b.host_name : a.layer < b.layer;
+    });
+    std::vector<DirEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const Place& place : order)
+        sorted.push_back(std::move(entries[place.index]));
+    entries = std::move(sorted);
+    // The entries of one name sit together: those of any directory but the first that has it go.
+    size_t kept = 0;
+    for (size_t run = 0; run < entries.size();) {
+        size_t end = run;
+        size_t first_layer = entries[run].layer;
+        while (end < entries.size() && entries[end].upper_name == entries[run].upper_name)
+            first_layer = std::min(first_layer, entries[end++].layer);
+        for (size_t i = run; i < end; ++i) {
+            if (entries[i].layer != first_layer) continue;
+            if (kept != i) entries[kept] = std::move(entries[i]);
+            ++kept;
+        }
+        run = end;
+    }
+    entries.resize(kept);
+    TakenNames taken;
+    taken.plain.reserve(entries.size());
+    for (DirEntry& entry : entries) {
+        if (!valid_short_name(entry.host_name)) continue;
+        // Names equal but for case sort next to each other: the first keeps the name.
+        if (!taken.plain.empty() && taken.plain.back() == entry.upper_name) continue;
+        entry.dos_name = entry.upper_name;
+        taken.plain.push_back(entry.upper_name);
+    }
+    std::map<std::string, unsigned> next_number;
+    for (DirEntry& entry : entries) {
+        if (!entry.dos_name.empty()) continue;
+        entry.dos_name = make_alias(entry.host_name, taken, next_number);
+        taken.aliases.insert(entry.dos_name);
+    }
+    for (DirEntry& entry : entries)
+        to_template(entry.dos_name, entry.dos_fields);
+    return entries;
+}
+
+// The listing of the current directories, from the cache while none of them changed.
+const std::vector<DirEntry>& current_listing() {
+    CachedListing& cache = dos_files.listing;
+    std::vector<DirectoryStamp> stamps(dos_files.directories.size());
+    bool stamped = true;
+    for (size_t i = 0; i < stamps.size(); ++i)
+        stamped = stamp_of(dos_files.directories[i], &stamps[i]) && stamped;
+    if (stamped && cache.trusted && cache.directories == dos_files.directories && cache.stamps == stamps) {
+        return cache.entries;
+    }
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    cache.entries = read_listing();
+    cache.directories = dos_files.directories;
+    cache.stamps = stamps;
+    cache.trusted = stamped;
+    for (const DirectoryStamp& stamp : stamps) {
+        const time_t last_change = std::max(stamp.modified.tv_sec, stamp.changed.tv_sec);
+        cache.trusted = cache.trusted && now.tv_sec - last_change > racy_seconds;
+    }
+    return cache.entries;
+}
+
+// The size DOS reports for a listed file: what it holds now, at most 4 GB.
+uint32_t size_of(const DirEntry& entry) {
+    if (entry.directory) return 0;
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(fs::path(dos_files.directories[entry.layer]) / entry.host_name, ec);
+    return ec ? 0 : static_cast<uint32_t>(std::min<uintmax_t>(size, UINT32_MAX));
+}
+
 bool valid_pattern(std::string_view pattern) {
     if (pattern.empty() || pattern.size() > 12) return false;
     bool dot_seen = false;
@@ -224,9 +345,7 @@ bool valid_pattern(std::string_view pattern) {
     return true;
 }
 
-bool matches(const char pattern[11], const std::string& dos_name) {
-    char name[11];
-    if (!to_template(dos_name, name)) return false;
+bool matches(const char pattern[11], const char name[11]) {
     for (int i = 0; i < 11; ++i) {
         if (pattern[i] != '?' && pattern[i] != name[i]) return false;
     }
@@ -279,9 +398,11 @@ int dos_find_first(const char* pattern, int attrib, DosFindData* found) {
     if (!to_template(pattern, pattern_template)) return -1;
     Search search;
     search.id = dos_files.next_search_id++;
-    for (DirEntry& entry : read_listing()) {
+    for (const DirEntry& entry : current_listing()) {
         if (entry.directory && (attrib & FA_DIREC) == 0) continue;
-        if (matches(pattern_template, entry.dos_name)) search.matches.push_back(std::move(entry));
+        if (!matches(pattern_template, entry.dos_fields)) continue;
+        search.matches.push_back(entry);
+        search.matches.back().size = size_of(entry);
     }
     if (search.matches.empty()) return -1;
     if (dos_files.searches.size() == kept_searches) dos_files.searches.erase(dos_files.searches.begin());
@@ -323,8 +444,7 @@ void dos_split_name(const char* path, char name[9], char ext[5]) {
 DosFile* dos_open(const char* name) {
     if (name == nullptr || !valid_short_name(name)) return nullptr;
     if (dos_files.open_files.size() == max_open_files) return nullptr;
-    const std::vector<DirEntry> entries = read_listing();
-    const DirEntry* entry = resolve(entries, name);
+    const DirEntry* entry = resolve(current_listing(), name);
     if (entry == nullptr || entry->directory) return nullptr;
     const fs::path path = fs::path(dos_files.directories[entry->layer]) / entry->host_name;
     // A link is followed; what it leads to must be a regular file, checked on the open file itself.
@@ -377,11 +497,14 @@ void dos_close(DosFile* handle) {
 }
 
 namespace {
+// Readable, without reading it: the first search reads it.
 bool readable_directory(const std::string& host_dir) {
     std::error_code ec;
     if (host_dir.empty() || !fs::is_directory(host_dir, ec)) return false;
-    fs::directory_iterator probe(host_dir, ec);
-    return !ec;
+    DIR* probe = ::opendir(host_dir.c_str());
+    if (probe == nullptr) return false;
+    ::closedir(probe);
+    return true;
 }
 }  // namespace
 

@@ -3,12 +3,15 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -207,6 +210,70 @@ TEST_F(DosFilesTest, SearchSurvivesFilesVanishing) {
     EXPECT_EQ(rest, (std::vector<std::string>{"B.GRF", "C.GRF"}));
     EXPECT_EQ(dos_open("B.GRF"), nullptr);
     EXPECT_EQ(dos_find_first("*.GRF", 0, &found), -1);
+}
+
+// The listing is kept between searches; every change to the directory is still seen at the next
+// search and open, whether it comes at once (within one tick of the file system's clock) or after
+// the directory has been still long enough for its listing to be trusted.
+TEST_F(DosFilesTest, ListingSeesEveryChangeAtTheNextSearch) {
+    struct Change {
+        const char* what;
+        std::function<void(const fs::path&)> apply;
+        std::vector<std::string> listed;  // "*.*" with directories, afterwards
+        uint32_t size_of_a;               // A.GRF's size afterwards
+        bool d_opens;                     // D.PCX opens as a file
+    };
+    const std::vector<Change> changes = {
+        {"a file added",
+         [](const fs::path& d) { std::ofstream(d / "b.grf") << "bb"; },
+         {"A.GRF", "B.GRF"},
+         1,
+         false},
+        {"a second file in the same tick",
+         [](const fs::path& d) { std::ofstream(d / "c.pcx") << "c"; },
+         {"A.GRF", "B.GRF", "C.PCX"},
+         1,
+         false},
+        {"a file grown in place",
+         [](const fs::path& d) { std::ofstream(d / "a.grf", std::ios::app) << "more"; },
+         {"A.GRF", "B.GRF", "C.PCX"},
+         5,
+         false},
+        {"a file removed", [](const fs::path& d) { fs::remove(d / "b.grf"); }, {"A.GRF", "C.PCX"}, 5, false},
+        {"a file renamed",
+         [](const fs::path& d) { fs::rename(d / "c.pcx", d / "d.pcx"); },
+         {"A.GRF", "D.PCX"},
+         5,
+         true},
+        {"a file replaced by a directory",
+         [](const fs::path& d) {
+             fs::remove(d / "d.pcx");
+             fs::create_directory(d / "d.pcx");
+         },
+         {"A.GRF", "D.PCX"},
+         5,
+         false},
+    };
+    for (const bool aged : {false, true}) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        make_file("a.grf");
+        EXPECT_EQ(list("*.*", FA_DIREC), (std::vector<std::string>{"A.GRF"}));
+        // Still for longer than the coarsest file system clock: the listing is then trusted.
+        if (aged) std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+        EXPECT_EQ(list("*.*", FA_DIREC), (std::vector<std::string>{"A.GRF"}));
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(change.what) + (aged ? " to a still directory" : " at once"));
+            change.apply(dir_);
+            EXPECT_EQ(list("*.*", FA_DIREC), change.listed);
+            DosFindData found{};
+            ASSERT_EQ(dos_find_first("A.GRF", 0, &found), 0);
+            EXPECT_EQ(found.size, change.size_of_a);
+            DosFile* d = dos_open("D.PCX");
+            EXPECT_EQ(d != nullptr, change.d_opens);
+            dos_close(d);
+        }
+    }
 }
 
 TEST_F(DosFilesTest, ForgedSearchRecordsFindNothing) {
