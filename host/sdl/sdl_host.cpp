@@ -214,10 +214,7 @@ void SdlHost::draw(const MachineView& m) {
     const FrameChanges changes = take_frame_changes();
     const bool graphics = frame.width > 0 && frame.height > 0 && frame.pixels != nullptr;
     const ViewRect v = view_rect(frame.width, frame.height, surface->w, surface->h, options_);
-    // Whole factors stay sharp; other factors, also those of a window too small for whole ones, are
-    // smoothed so rows do not come out uneven.
-    const bool whole_factors = v.w % std::max(frame.width, 1) == 0 && v.h % std::max(frame.height, 1) == 0;
-    const Scaling scaling = options_.integer_scaling && whole_factors ? Scaling::sharp : Scaling::smooth;
+    const Scaling scaling = scaling_for(frame.width, frame.height, v, options_);
     const bool everything = window_damaged_ || changes.all || canvas_w_ != surface->w ||
                             canvas_h_ != surface->h ||
                             !scaler_.matches(frame.width, frame.height, v, scaling) ||

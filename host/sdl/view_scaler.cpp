@@ -15,6 +15,11 @@ inline uint32_t mix(uint32_t a, uint32_t b, uint32_t weight) {
 
 }  // namespace
 
+Scaling scaling_for(int frame_w, int frame_h, const ViewRect& view, const DesktopOptions& options) {
+    const bool whole = frame_w > 0 && frame_h > 0 && view.w % frame_w == 0 && view.h % frame_h == 0;
+    return options.integer_scaling && whole ? Scaling::sharp : Scaling::smooth;
+}
+
 std::vector<ViewScaler::Tap> ViewScaler::taps(int screen_side, int view_side, Scaling scaling) {
     std::vector<Tap> out(static_cast<size_t>(std::max(view_side, 0)));
     const long n = screen_side, d = view_side;

@@ -12,6 +12,10 @@
 
 enum class Scaling { sharp, smooth };
 
+// Whole factors stay sharp with integer scaling; other factors, also those of a window too small for
+// whole ones, are smoothed so rows do not come out uneven.
+Scaling scaling_for(int frame_w, int frame_h, const ViewRect& view, const DesktopOptions& options);
+
 class ViewScaler {
   public:
     // A `frame_w` x `frame_h` screen shown at `view` of a window `out_w` pixels wide.

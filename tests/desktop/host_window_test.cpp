@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "host/sdl/pointer_arrow.h"
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/view_geometry.h"
+#include "host/sdl/view_scaler.h"
 #include "platform/devices/clock.h"
 #include "platform/devices/mouse_driver.h"
 #include "platform/graphics/graphics.h"
@@ -69,6 +72,13 @@ class HostWindowTest : public ::testing::Test {
 
         DesktopOptions options;
         options.scale = 1;
+        open_window(options);
+    }
+
+    void open_window(const DesktopOptions& options) {
+        host_install(nullptr);
+        host_.reset();
+        std::string error;
         host_ = create_sdl_host(options, &placement_, &error);
         ASSERT_TRUE(host_) << error;
         host_install(host_.get());
@@ -195,6 +205,87 @@ TEST_F(HostWindowTest, PointerFollowsTheXPointerAndIsDrawnWhereTheDriverHasIt) {
     std::string error;
     ASSERT_TRUE(x_.screenshot(&image, &error)) << error;
     EXPECT_NE(window_pixel(image, 633 + 2, 340 + 6), 0xFFFFFFu);
+}
+
+// After many partial updates (a blinking cursor frame, swapped tiles, a menu box, the arrow moving)
+// the window shows exactly the screen scaled whole, at three sizes, sharp and smooth.
+TEST_F(HostWindowTest, WindowShowsTheWholeScreenScaledAfterPartialUpdates) {
+    struct Case {
+        int scale;
+        bool integer_scaling;
+        int resize_w, resize_h;  // 0: as it opens
+    };
+    const Case cases[] = {{1, false, 0, 0}, {1, true, 0, 0},       {2, false, 0, 0},
+                          {2, true, 0, 0},  {1, false, 1000, 700}, {1, true, 1000, 700}};
+    const unsigned tile = imagesize(0, 0, 159, 83);
+    std::vector<uint8_t> a(tile), b(tile), frame_line(imagesize(0, 0, 159, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << (c.integer_scaling ? " integer" : " smooth")
+                                        << " resized to " << c.resize_w << " x " << c.resize_h);
+        setactivepage(0);
+        setvisualpage(0);
+        for (int i = 0; i < 16; ++i) {
+            setfillstyle(SOLID_FILL, i);
+            bar((i % 4) * 160, (i / 4) * 87, (i % 4) * 160 + 159, (i / 4) * 87 + 86);
+        }
+        DesktopOptions options;
+        options.scale = c.scale;
+        options.integer_scaling = c.integer_scaling;
+        open_window(options);
+        if (c.resize_w > 0) {
+            x_.run({"xdotool", "windowmove", "--sync", window_, "0", "0"});
+            x_.run({"xdotool", "windowsize", "--sync", window_, std::to_string(c.resize_w),
+                    std::to_string(c.resize_h)});
+            read_geometry();
+        }
+        settle();
+        MouseRegs regs;
+        int33(regs);
+        regs = MouseRegs{};
+        regs.ax = 1;
+        int33(regs);
+        for (int round = 0; round < 8; ++round) {
+            // The cursor frame blinks: thin XOR lines along a tile's edges.
+            setfillstyle(SOLID_FILL, 15);
+            bar(0, 340, 159, 340);
+            getimage(0, 340, 159, 340, frame_line.data());
+            putimage(160 * (round % 4), 87 * (round % 3), frame_line.data(), XOR_PUT);
+            settle();
+            // Two tiles swap.
+            getimage(0, 0, 159, 83, a.data());
+            getimage(320, 174, 479, 257, b.data());
+            putimage(320, 174, a.data(), COPY_PUT);
+            putimage(0, 0, b.data(), COPY_PUT);
+            // A menu box opens with its items.
+            setfillstyle(SOLID_FILL, round % 16);
+            bar(200 + round, 100, 330 + round, 160);
+            setcolor(15 - round % 16);
+            rectangle(200 + round, 100, 330 + round, 160);
+            outtextxy(210 + round, 110, "START");
+            outtextxy(210 + round, 130, "QUIT");
+            mouse_driver_move(37 * round % screen_w, 29 * round % screen_h);
+            settle();
+        }
+        const VideoFrame frame = video_visible_frame();
+        std::vector<uint32_t> composed;
+        compose_frame(frame, machine_view().pointer, &composed);
+        const ViewRect v = view_rect(frame.width, frame.height, ww_, wh_, options);
+        const std::vector<uint32_t> expected =
+            scaled_window(composed, frame.width, frame.height, ww_, wh_, v,
+                          scaling_for(frame.width, frame.height, v, options));
+        Picture image;
+        std::string error;
+        ASSERT_TRUE(x_.screenshot(&image, &error)) << error;
+        ASSERT_LE(wx_ + ww_, image.width);
+        ASSERT_LE(wy_ + wh_, image.height);
+        long wrong = 0;
+        for (int y = 0; y < wh_; ++y) {
+            for (int x = 0; x < ww_; ++x)
+                wrong += image.pixels[static_cast<size_t>(wy_ + y) * image.width + wx_ + x] !=
+                         expected[y * ww_ + x];
+        }
+        EXPECT_EQ(wrong, 0) << "of " << ww_ << " x " << wh_ << " window pixels differ from the screen scaled";
+    }
 }
 
 TEST_F(HostWindowTest, ButtonsReachTheDriverAtThePointer) {
