@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/graphics/frame_changes.h"
 #include "platform/graphics/gfx_modes.h"
-#include "platform/graphics/video.h"
 
 // Line patterns, leftmost (first) pixel in the high bit, restarting at each line's first point.
 constexpr uint16_t solid_pattern = 0xFFFF;

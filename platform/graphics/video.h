@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/graphics/frame_changes.h"
 #include "platform/graphics/rgb.h"
 
 struct VideoFrame {
@@ -11,21 +12,6 @@ struct VideoFrame {
     int height = 0;  // 0 x 0 while the PC is in text mode
     const uint8_t* pixels = nullptr;  // width * height colour indices, row by row
     Rgb palette[16] = {};             // RGB of each colour index the mode can show
-};
-
-// Screen pixels [x, x + w) x [y, y + h).
-struct ScreenRect {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool operator==(const ScreenRect&) const = default;
-};
-
-// The parts of the visible frame that changed since a host last took them: all of it after a new
-// mode, palette or visible page, else a few rectangles that hold every changed pixel.
-struct FrameChanges {
-    static constexpr int most_rects = 16;
-    bool all = true;
-    int count = 0;
-    ScreenRect rects[most_rects] = {};
 };
 
 // The page on screen now. The pointer stays valid until the next graphics call.

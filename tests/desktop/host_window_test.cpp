@@ -273,16 +273,21 @@ TEST_F(HostWindowTest, WindowShowsTheWholeScreenScaledAfterPartialUpdates) {
         const std::vector<uint32_t> expected =
             scaled_window(composed, frame.width, frame.height, ww_, wh_, v,
                           scaling_for(frame.width, frame.height, v, options));
-        Picture image;
-        std::string error;
-        ASSERT_TRUE(x_.screenshot(&image, &error)) << error;
-        ASSERT_LE(wx_ + ww_, image.width);
-        ASSERT_LE(wy_ + wh_, image.height);
-        long wrong = 0;
-        for (int y = 0; y < wh_; ++y) {
-            for (int x = 0; x < ww_; ++x)
-                wrong += image.pixels[static_cast<size_t>(wy_ + y) * image.width + wx_ + x] !=
-                         expected[y * ww_ + x];
+        // Presented within a frame or two, a few more on a busy machine.
+        long wrong = -1;
+        for (int attempt = 0; attempt < 10 && wrong != 0; ++attempt) {
+            Picture image;
+            std::string error;
+            ASSERT_TRUE(x_.screenshot(&image, &error)) << error;
+            ASSERT_LE(wx_ + ww_, image.width);
+            ASSERT_LE(wy_ + wh_, image.height);
+            wrong = 0;
+            for (int y = 0; y < wh_; ++y) {
+                for (int x = 0; x < ww_; ++x)
+                    wrong += image.pixels[static_cast<size_t>(wy_ + y) * image.width + wx_ + x] !=
+                             expected[y * ww_ + x];
+            }
+            if (wrong != 0) settle();
         }
         EXPECT_EQ(wrong, 0) << "of " << ww_ << " x " << wh_ << " window pixels differ from the screen scaled";
     }

@@ -1,0 +1,228 @@
+#!/usr/bin/env bash
+# What Tessaro costs the player's machine, measured side by side under Xvfb: CPU and wake-ups while
+# waiting at a menu, in play and at the scramble prompt; peak memory; exec to the first non-black
+# frame; a puzzle in a directory of 10,000 files against one of 16; a GRF picture against the same
+# drawing by libgd. Where installed, the same for DOSBox running a keyboard-polling DOS program of
+# our own, and then the Google Benchmark suite. A benchmark, not a test: nothing here passes or fails.
+#
+#   tools/bench.sh                    the build in BUILD_DIR (default build/)
+#   BASELINE=DIR tools/bench.sh       also another build directory, for before and after
+#
+# BENCH_SECONDS (default 5) is how long each waiting state is watched. DOSBox and libgd are only
+# yardsticks: `apt-get install dosbox libgd-dev` brings them; the game depends on neither.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+baseline=${BASELINE:-}
+seconds=${BENCH_SECONDS:-5}
+pictures=$root/data/pictures
+game_options=(--machine vga --seed 1 --no-mouse D)
+
+[ -x "$build/host/tessaro" ] || "$root/tools/build.sh"
+for program in Xvfb xdotool cc; do
+    command -v "$program" >/dev/null || { echo "bench: $program is needed (tools/deps.sh installs it)" >&2; exit 2; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# An X server of our own, and no desktop session behind it.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -1 "$work/display")"
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+
+cc -O2 -o "$work/first_frame" "$root/tools/bench/first_frame.c" -lX11
+have_gd=0
+if [ -e /usr/include/gd.h ]; then
+    cc -O2 -o "$work/gd_fills" "$root/tools/bench/gd_fills.c" -lgd && have_gd=1
+fi
+
+# The two directories first, so they are as still as a player's by the time they are used.
+mkdir -p "$work/dir16" "$work/dir10000"
+for f in $(ls "$pictures" | grep -E '\.(GRF|PCX)$' | head -16); do
+    cp "$pictures/$f" "$work/dir16/"
+    cp "$pictures/$f" "$work/dir10000/"
+done
+(cd "$work/dir10000" && for i in $(seq -w 1 9984); do : >"note$i.txt"; done)
+{
+    printf 'key Space\n%.0s' 1 2 3 4 5 6
+    for _ in $(seq 20); do echo "key Right Space Down Space"; done
+    printf 'key V\nkey Space\nquit\n'
+} >"$work/puzzle.txt"
+
+# CPU nanoseconds of every thread of a process so far, and how often its threads went to sleep.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f", s}'; }
+wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s + 0}'; }
+peak_rss_mb() { awk '/^VmHWM/ {printf "%.1f", $2 / 1024}' /proc/"$1"/status; }
+
+# "CPU% wake-ups/s" of a process over BENCH_SECONDS.
+watch() {
+    local c0 w0 c1 w1
+    c0=$(cpu_ns "$1"); w0=$(wakeups "$1")
+    sleep "$seconds"
+    c1=$(cpu_ns "$1"); w1=$(wakeups "$1")
+    awk -v c="$((c1 - c0))" -v w="$((w1 - w0))" -v s="$seconds" 'BEGIN {printf "%.2f %.0f", c / s / 1e7, w / s}'
+}
+
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+first_frame_ms() {
+    for _ in 1 2 3 4 5; do "$work/first_frame" "$@"; sleep 0.3; done | median
+}
+
+# Waits until the trace holds `count` lines matching `pattern`.
+wait_trace() {
+    local pattern=$1 count=${2:-1}
+    for _ in $(seq 300); do
+        [ "$(grep -c -- "$pattern" "$work/trace" 2>/dev/null || true)" -ge "$count" ] && return 0
+        sleep 0.05
+    done
+    echo "bench: the game never reached $pattern" >&2
+    return 1
+}
+
+press() { xdotool key "$1"; }
+
+declare -A result
+
+# The waiting states, memory and start-up of one Tessaro binary; results under `label`.
+measure_tessaro() {
+    local label=$1 binary=$2
+    result[$label,first]=$(first_frame_ms "$binary" --dir "$pictures" "${game_options[@]}")
+    rm -f "$work/trace"
+    "$binary" --dir "$pictures" --trace "$work/trace" "${game_options[@]}" >/dev/null 2>&1 &
+    local pid=$!
+    pids+=("$pid")
+    local window
+    window=$(xdotool search --sync --onlyvisible --name '^Tessaro$' | head -1)
+    xdotool windowfocus --sync "$window"
+    wait_trace '"ev":"menu"'
+    sleep 1
+    result[$label,menu]=$(watch "$pid")
+    press space
+    wait_trace '"ev":"menu"' 2
+    press space
+    wait_trace 'PRESS ANY KEY TO START'
+    press space
+    wait_trace 'Wait, Scrambling'
+    # The prompt written after the scramble's minimum, not the one on page 1 before it.
+    for _ in $(seq 300); do
+        awk '/Wait, Scrambling/ {s = 1} s && /Press any key\/button to start/ {f = 1} END {exit !f}' "$work/trace" && break
+        sleep 0.05
+    done
+    sleep 0.5
+    result[$label,scramble]=$(watch "$pid")
+    press space
+    wait_trace '"ev":"select"'
+    sleep 1
+    result[$label,play]=$(watch "$pid")
+    result[$label,rss]=$(peak_rss_mb "$pid")
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    result[$label,dir16]=$(puzzle_ms "$binary" dir16)
+    result[$label,dir10000]=$(puzzle_ms "$binary" dir10000)
+}
+
+# Best of seven headless runs of the same puzzle, in milliseconds.
+puzzle_ms() {
+    local binary=$1 dir=$2
+    for _ in 1 2 3 4 5 6 7; do
+        local t0 t1
+        t0=$(date +%s%N)
+        "$binary" --headless --speed fast --seed 1 --no-mouse --script "$work/puzzle.txt" --dir "$work/$dir" D \
+            >/dev/null 2>&1 || true
+        t1=$(date +%s%N)
+        echo $(((t1 - t0) / 1000))
+    done | sort -n | head -1 | awk '{printf "%.2f", $1 / 1000}'
+}
+
+measure_tessaro now "$build/host/tessaro"
+labels=(now)
+if [ -n "$baseline" ]; then
+    measure_tessaro before "$baseline/host/tessaro"
+    labels=(before now)
+fi
+
+# DOSBox running a DOS program that polls the keyboard until Esc:
+#   0: mov ah,1 / int 16h / jz 0 / mov ah,0 / int 16h / cmp al,27 / jne 0 / ret
+have_dosbox=0
+if command -v dosbox >/dev/null; then
+    have_dosbox=1
+    mkdir -p "$work/dos" "$work/home"
+    printf '\xB4\x01\xCD\x16\x74\xFA\xB4\x00\xCD\x16\x3C\x1B\x75\xF2\xC3' >"$work/dos/POLL.COM"
+    dosbox_cmd=(env HOME="$work/home" dosbox -noconsole -c "mount c $work/dos" -c "c:" -c "poll")
+    result[dosbox,first]=$(first_frame_ms "${dosbox_cmd[@]}")
+    "${dosbox_cmd[@]}" >/dev/null 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    sleep 2
+    result[dosbox,menu]=$(watch "$pid")
+    result[dosbox,rss]=$(peak_rss_mb "$pid")
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+fi
+
+# The GRF picture: Tessaro's whole drawing and its fills alone, against libgd doing the same.
+"$build/tools/bench/grffills" "$pictures" TESSARO.GRF "$work/grf" >"$work/grf.txt"
+grf_value() { awk -v k="$1" '$1 == k {print $2}' "$work/grf.txt"; }
+if [ "$have_gd" = 1 ]; then
+    "$work/gd_fills" "$work/grf" >>"$work/grf.txt"
+    gd_fills_us=$(awk '$1 == "fills_us" {v = $2} END {print v}' "$work/grf.txt")
+fi
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}'; }
+field() { echo "${result[$1]:-- -}" | cut -d' ' -f"$2"; }
+
+header="| state |"
+rule="|---|"
+for label in "${labels[@]}"; do
+    header+=" Tessaro $label |"
+    rule+="---|"
+done
+echo
+echo "$header DOSBox | goal |"
+echo "$rule---|---|"
+row() {
+    local name=$1 key=$2 column=$3 goal=$4 line="| $name |"
+    for label in "${labels[@]}"; do line+=" $(field "$label,$key" "$column") |"; done
+    if [ "$have_dosbox" = 1 ] && [ -n "${result[dosbox,$key]:-}" ]; then
+        line+=" $(field "dosbox,$key" "$column") |"
+    else
+        line+=" - |"
+    fi
+    echo "$line $goal |"
+}
+row "CPU % waiting at a menu" menu 1 "0.1 or less"
+row "wake-ups a second at a menu" menu 2 "none with nothing due"
+row "CPU % in play (cursor blinking)" play 1 "2 or less"
+row "CPU % at the scramble prompt" scramble 1 "4 or less"
+row "peak resident MB" rss 1 "35 or less"
+row "exec to first non-black frame, ms" first 1 "60 or less"
+line="| puzzle in 10,000 files / in 16 |"
+for label in "${labels[@]}"; do
+    line+=" $(ratio "${result[$label,dir10000]}" "${result[$label,dir16]}") (${result[$label,dir10000]} / ${result[$label,dir16]} ms) |"
+done
+echo "$line - | 1.5 or less |"
+if [ "$have_gd" = 1 ]; then
+    earlier=""
+    [ -n "$baseline" ] && earlier=" - |"
+    gd_whole_us=$(awk '$1 == "whole_us" {print $2}' "$work/grf.txt")
+    echo "| GRF picture drawn / libgd's same drawing |$earlier $(ratio "$(grf_value render_us)" "$gd_whole_us") | - | 1.0 or less |"
+    echo "| GRF fills / libgd's same fills |$earlier $(ratio "$(grf_value fills_us)" "$gd_fills_us") | - | 1.0 or less |"
+    echo "(libgd's result differs from Tessaro's in $(awk '$1 == "differ" {print $2}' "$work/grf.txt") pixels)"
+fi
+
+echo
+"$build/tests/benchmarks" --benchmark_min_time=0.2 2>/dev/null || true
+if [ -n "$baseline" ] && [ -x "$baseline/tests/benchmarks" ]; then
+    echo "before:"
+    "$baseline/tests/benchmarks" --benchmark_min_time=0.2 2>/dev/null || true
+fi

@@ -1,0 +1,79 @@
+/* first_frame COMMAND [ARG...]: starts COMMAND on the X display of $DISPLAY and prints the
+   milliseconds from its start until a window of it shows a pixel that is not black; then ends it.
+   Built and run by tools/bench.sh; a yardstick beside the game, not part of it. */
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+static long now_us(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000000L + t.tv_nsec / 1000;
+}
+
+/* A window may go away between the listing and the look at it. */
+static int ignore_errors(Display* display, XErrorEvent* error) {
+    (void)display;
+    (void)error;
+    return 0;
+}
+
+static int shows_something(Display* display, Window window) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, window, &a) || a.map_state != IsViewable || a.width < 2 || a.height < 2)
+        return 0;
+    XImage* image = XGetImage(display, window, 0, 0, (unsigned)a.width, (unsigned)a.height, AllPlanes, ZPixmap);
+    if (image == NULL) return 0;
+    int found = 0;
+    for (int y = 0; y < a.height && !found; y += 2) {
+        for (int x = 0; x < a.width && !found; x += 2)
+            found = (XGetPixel(image, x, y) & 0xFFFFFF) != 0;
+    }
+    XDestroyImage(image);
+    return found;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        fprintf(stderr, "usage: first_frame COMMAND [ARG...]\n");
+        return 2;
+    }
+    Display* display = XOpenDisplay(NULL);
+    if (display == NULL) {
+        fprintf(stderr, "first_frame: no X display\n");
+        return 2;
+    }
+    XSetErrorHandler(ignore_errors);
+    const Window root = DefaultRootWindow(display);
+    const long start = now_us();
+    const pid_t child = fork();
+    if (child == 0) {
+        execvp(argv[1], argv + 1);
+        _exit(127);
+    }
+    long shown = -1;
+    while (shown < 0 && now_us() - start < 20000000L && waitpid(child, NULL, WNOHANG) == 0) {
+        Window parent, top, *children = NULL;
+        unsigned count = 0;
+        if (XQueryTree(display, root, &top, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && shown < 0; ++i) {
+                if (shows_something(display, children[i])) shown = now_us() - start;
+            }
+            if (children != NULL) XFree(children);
+        }
+        if (shown < 0) usleep(500);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, NULL, 0);
+    XCloseDisplay(display);
+    if (shown < 0) {
+        fprintf(stderr, "first_frame: no window showed anything\n");
+        return 1;
+    }
+    printf("%.1f\n", shown / 1000.0);
+    return 0;
+}
