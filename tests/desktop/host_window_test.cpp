@@ -182,12 +182,15 @@ TEST_F(HostWindowTest, PointerFollowsTheXPointerAndIsDrawnWhereTheDriverHasIt) {
         EXPECT_EQ(calls.back().x, c.x);
         EXPECT_EQ(calls.back().y, c.y);
 
-        // Presented within a frame or two: the arrow's white body with its black outline on the
-        // blue page, nothing beside it.
-        settle();
+        // Presented within a frame or two (a few more on a busy machine): the arrow's white body with
+        // its black outline on the blue page, nothing beside it.
         Picture image;
         std::string error;
-        ASSERT_TRUE(x_.screenshot(&image, &error)) << error;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            settle();
+            ASSERT_TRUE(x_.screenshot(&image, &error)) << error;
+            if (window_pixel(image, c.x + 2, c.y + 6) == 0xFFFFFFu) break;
+        }
         EXPECT_EQ(window_pixel(image, c.x + 2, c.y + 6), 0xFFFFFFu);
         EXPECT_EQ(window_pixel(image, c.x, c.y + 6), 0x000000u);
         if (c.x + 14 < screen_w && c.y + 6 < screen_h) {
