@@ -191,7 +191,8 @@ echo
 echo "$header DOSBox | goal |"
 echo "$rule---|---|"
 row() {
-    local name=$1 key=$2 column=$3 goal=$4 line="| $name |"
+    local name=$1 key=$2 column=$3 goal=$4
+    local line="| $name |"
     for label in "${labels[@]}"; do line+=" $(field "$label,$key" "$column") |"; done
     if [ "$have_dosbox" = 1 ] && [ -n "${result[dosbox,$key]:-}" ]; then
         line+=" $(field "dosbox,$key" "$column") |"
