@@ -146,6 +146,20 @@ void initial_position(const DesktopOptions& options, int* x, int* y) {
     }
 }
 
+// Without a window system that answers, SDL falls back on a driver that draws nowhere: the game
+// would run unseen. Such a driver is taken only when SDL_VIDEODRIVER asks for it by name.
+bool shows_a_window(std::string* error) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver != nullptr ? driver : "";
+    if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && SDL_strcasecmp(asked, name.c_str()) == 0) return true;
+    const char* display = SDL_getenv("DISPLAY");
+    *error = "no window system answered (DISPLAY is " +
+             (display != nullptr ? "\"" + std::string(display) + "\"" : std::string("not set")) + ")";
+    return false;
+}
+
 bool SdlHost::start(std::string* error) {
     // Our own scaling into the window's surface redraws only what changed; the window system's
     // framebuffer takes it without an OpenGL context, which would cost more than it saves where
@@ -156,6 +170,7 @@ bool SdlHost::start(std::string* error) {
         return false;
     }
     video_started_ = true;
+    if (!shows_a_window(error)) return false;
     int w = 0, h = 0, x = 0, y = 0;
     initial_size(options_, &w, &h);
     initial_position(options_, &x, &y);

@@ -127,8 +127,11 @@ bool XSession::start(std::string* error) {
         const std::string fd = std::to_string(fds[1]);
         const int devnull = open("/dev/null", O_WRONLY);
         if (devnull >= 0) dup2(devnull, 2);
+        // -noreset: by default the server resets when its last client leaves, and drops a client
+        // that connects meanwhile. A test closing one window and opening the next is just that
+        // client, which then finds no display.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+               "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
