@@ -64,6 +64,11 @@ class SdlHost : public Host {
     void present_if_due(const MachineView& m);
     void draw(const MachineView& m);
     void open_audio();
+    // The next wall time (as `wall_us` counts) the host must wake at for the sound device to
+    // pause, or no_deadline.
+    int64_t audio_rest_us() const;
+    // Until `until_us`, or earlier if the sound device pauses before it.
+    int64_t with_audio_rest(int64_t until_us) const;
     void save_screenshot(const MachineView& m);
     void toggle_fullscreen();
     void note_placement();
@@ -210,6 +215,18 @@ void SdlHost::open_audio() {
     }
 }
 
+int64_t SdlHost::audio_rest_us() const {
+    const int64_t due = audio_ ? audio_->rest_due_us() : -1;
+    if (due < 0) return no_deadline;
+    return wall_us() + std::max<int64_t>(due - SpeakerAudio::wall_us(), 0);
+}
+
+int64_t SdlHost::with_audio_rest(int64_t until_us) const {
+    const int64_t rest = audio_rest_us();
+    if (rest == no_deadline) return until_us;
+    return until_us == no_deadline ? rest : std::min(until_us, rest);
+}
+
 Shown SdlHost::wanted(const MachineView& m) const {
     Shown s;
     s.generation = m.screen_generation;
@@ -284,6 +301,7 @@ bool SdlHost::change_to_show(const MachineView& m) const {
 }
 
 void SdlHost::present_if_due(const MachineView& m) {
+    if (audio_) audio_->rest_if_due();
     if (!change_to_show(m) || !frame_due()) return;
     const bool first = !window_shown_;
     if (first) {
@@ -454,9 +472,9 @@ HostInput SdlHost::poll(const MachineView& m) {
     present_if_due(m);
     input.events = chord_.ready(std::move(arrived), SDL_GetTicks());
     while (idle && input.events.empty()) {
-        // Nothing to do until input arrives, a held button is due or, with a change to show, the
-        // next frame is due.
-        int64_t until = change_to_show(m) ? last_present_us_ + frame_us : no_deadline;
+        // Nothing to do until input arrives, a held button is due, the sound device may pause or,
+        // with a change to show, the next frame is due.
+        int64_t until = with_audio_rest(change_to_show(m) ? last_present_us_ + frame_us : no_deadline);
         const int held_ms = chord_.due_in_ms(SDL_GetTicks());
         if (held_ms >= 0) until = std::min<int64_t>(until, wall_us() + int64_t{held_ms} * 1000);
         SDL_Event event;
@@ -483,6 +501,7 @@ void SdlHost::time_passed(const MachineView& m) {
     for (int64_t lead = emulated_lead_us(m); lead > sleep_threshold_us; lead = emulated_lead_us(m)) {
         int64_t until = wall_us() + lead;
         if (change_to_show(m)) until = std::min(until, last_present_us_ + frame_us);
+        until = with_audio_rest(until);
         SDL_Event event;
         if (wait_event(until, &event)) {
             handle(m, event, early_);

@@ -16,7 +16,7 @@ constexpr int64_t rest_drift_us = 15'000;
 
 }  // namespace
 
-SpeakerAudio::SpeakerAudio() {
+SpeakerAudio::SpeakerAudio(bool pauses) : pauses_(pauses) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error_ = SDL_GetError();
         return;
@@ -47,7 +47,7 @@ SpeakerAudio::~SpeakerAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-int64_t SpeakerAudio::wall_us() const {
+int64_t SpeakerAudio::wall_us() {
     const uint64_t f = std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1);
     const uint64_t t = SDL_GetPerformanceCounter();
     return static_cast<int64_t>(t / f * 1'000'000 + t % f * 1'000'000 / f);
@@ -61,6 +61,13 @@ void SpeakerAudio::changed(int64_t t_us, bool on, uint16_t divisor) {
     if (device_ == 0) return;
     SDL_LockAudioDevice(device_);
     const int64_t wall = wall_us();
+    if (paused_) {
+        // The device played its own silence since the pause and takes our next sample now; the
+        // time line starts again from here, as after the device's start.
+        callback_sample_ = rendered_;
+        callback_wall_us_ = wall;
+        anchored_ = false;
+    }
     const int64_t device = device_sample_at(wall);
     const int64_t ideal = std::max(device, rendered_) + latency_us * rate_ / 1'000'000;
     auto anchored = [&] { return anchor_sample_ + (t_us - anchor_us_) * rate_ / 1'000'000; };
@@ -86,7 +93,30 @@ void SpeakerAudio::changed(int64_t t_us, bool on, uint16_t divisor) {
     }
     const int64_t at = std::max(anchored(), queue_.empty() ? rendered_ : queue_.back().sample);
     queue_.push_back({at, on, divisor});
+    quiet_from_wall_us_ = on ? -1 : wall + (at - device) * 1'000'000 / rate_;
     SDL_UnlockAudioDevice(device_);
+    if (paused_) {
+        SDL_PauseAudioDevice(device_, 0);
+        paused_ = false;
+    }
+}
+
+int64_t SpeakerAudio::rest_due_us() const {
+    if (!pauses_ || paused_ || device_ == 0 || quiet_from_wall_us_ < 0) return -1;
+    return quiet_from_wall_us_ + rest_after_us;
+}
+
+// The gate is off and its last change played: the device, paused, plays silence of its own, the
+// level the speaker rests at, so the pause makes no click.
+void SpeakerAudio::rest_if_due() {
+    const int64_t due = rest_due_us();
+    if (due < 0 || wall_us() < due) return;
+    SDL_LockAudioDevice(device_);
+    const bool drained = queue_.empty() && !gate_on_;
+    SDL_UnlockAudioDevice(device_);
+    if (!drained) return;
+    SDL_PauseAudioDevice(device_, 1);
+    paused_ = true;
 }
 
 void SpeakerAudio::callback(void* self, Uint8* stream, int bytes) {

@@ -16,8 +16,8 @@
 class SpeakerAudio {
   public:
     // Opens the default device; without one the speaker stays silent (`open()` is false, `error`
-    // says why).
-    SpeakerAudio();
+    // says why). With `pauses`, the device is paused once the speaker has been silent a while.
+    explicit SpeakerAudio(bool pauses = true);
     ~SpeakerAudio();
     SpeakerAudio(const SpeakerAudio&) = delete;
     SpeakerAudio& operator=(const SpeakerAudio&) = delete;
@@ -29,7 +29,17 @@ class SpeakerAudio {
     // clock.
     void changed(int64_t t_us, bool on, uint16_t divisor);
 
+    // The wall time (as `wall_us()` counts) from which the device may pause, or -1: it is paused,
+    // sounding, or does not pause. The host wakes then and calls `rest_if_due`.
+    int64_t rest_due_us() const;
+    void rest_if_due();
+    bool paused() const { return paused_; }
+
+    static int64_t wall_us();
+
     static constexpr int64_t latency_us = 50'000;
+    // A silence this long pauses the device; the rests inside a tune are shorter.
+    static constexpr int64_t rest_after_us = 500'000;
 
   private:
     struct Change {
@@ -40,11 +50,13 @@ class SpeakerAudio {
 
     static void callback(void* self, Uint8* stream, int bytes);
     void fill(int16_t* out, size_t count);
-    int64_t wall_us() const;
     // The sample the device takes at wall time `wall`, from the last callback on.
     int64_t device_sample_at(int64_t wall) const;
 
     SDL_AudioDeviceID device_ = 0;
+    bool pauses_;
+    bool paused_ = false;
+    int64_t quiet_from_wall_us_ = -1;  // when the last change, turning the gate off, sounds
     std::string error_;
     int rate_ = 44100;
     std::unique_ptr<SpeakerWave> wave_;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -44,6 +45,27 @@ class DiskDriver {
     TempDir dir_{"speaker_audio"};
     std::string path_;
 };
+
+struct Span {
+    size_t begin, end;
+};
+
+// The runs of samples that are not silence.
+std::vector<Span> sounding_spans(const std::vector<int16_t>& s) {
+    std::vector<Span> out;
+    for (size_t i = 0; i < s.size();) {
+        if (s[i] == 0) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < s.size() && s[j] != 0)
+            ++j;
+        out.push_back({i, j});
+        i = j;
+    }
+    return out;
+}
 
 TEST(SpeakerAudioTest, DiskDriverReceivesTheTonesAtTheirEmulatedSpacing) {
     const DiskDriver disk;
@@ -137,21 +159,7 @@ TEST(SpeakerAudioTest, RunsOfTonesKeepTheirLengthsWhileTheSilencesTakeUpTheDrift
     }
     const std::vector<int16_t> s = disk.samples();
 
-    struct Span {
-        size_t begin, end;
-    };
-    std::vector<Span> sounding;
-    for (size_t i = 0; i < s.size();) {
-        if (s[i] == 0) {
-            ++i;
-            continue;
-        }
-        size_t j = i;
-        while (j < s.size() && s[j] != 0)
-            ++j;
-        sounding.push_back({i, j});
-        i = j;
-    }
+    const std::vector<Span> sounding = sounding_spans(s);
     ASSERT_EQ(sounding.size(), static_cast<size_t>(runs));
     const auto run_samples = static_cast<size_t>(8 * tone_us * 44100 / 1'000'000);
     const auto rest_samples = static_cast<size_t>(rest_us * 44100 / 1'000'000);
@@ -163,6 +171,76 @@ TEST(SpeakerAudioTest, RunsOfTonesKeepTheirLengthsWhileTheSilencesTakeUpTheDrift
         const size_t rest = sounding[r].begin - sounding[r - 1].end;
         EXPECT_GE(rest + 1, rest_samples / 2);
         EXPECT_LE(rest, rest_samples + static_cast<size_t>(SpeakerAudio::latency_us * 44100 / 1'000'000));
+    }
+}
+
+// A tune, a silence long enough for the device to pause, the tune again and a silence, as the host
+// plays them: each change at its emulated time, the device asked to rest as the host's waits do.
+// The samples the disk driver took, and whether the device paused at both silences.
+std::vector<int16_t> play_tune_twice(bool pauses, int* pauses_seen) {
+    const DiskDriver disk;
+    struct Step {
+        int64_t t_us;
+        bool on;
+        uint16_t divisor;
+    };
+    const Step tune[] = {{0, true, 2712},
+                         {80'000, true, 2031},
+                         {160'000, false, 2031},
+                         {200'000, true, 1356},
+                         {280'000, false, 1356}};
+    constexpr int64_t again_us = 280'000 + SpeakerAudio::rest_after_us + 300'000;
+    *pauses_seen = 0;
+    {
+        SpeakerAudio audio(pauses);
+        EXPECT_TRUE(audio.open()) << audio.error();
+        SDL_Delay(200);  // past the device's start
+        const Uint64 start = SDL_GetTicks64();
+        auto wait_until = [&](int64_t t_us) {
+            for (;;) {
+                const Uint64 due = start + static_cast<Uint64>(t_us / 1000);
+                const Uint64 now = SDL_GetTicks64();
+                if (now >= due) return;
+                SDL_Delay(static_cast<Uint32>(std::min<Uint64>(due - now, 20)));
+                const bool was_paused = audio.paused();
+                audio.rest_if_due();
+                *pauses_seen += audio.paused() && !was_paused;
+            }
+        };
+        for (int64_t offset : {int64_t{0}, again_us}) {
+            for (const Step& step : tune) {
+                wait_until(offset + step.t_us);
+                audio.changed(offset + step.t_us, step.on, step.divisor);
+            }
+        }
+        wait_until(2 * again_us);
+    }
+    return disk.samples();
+}
+
+// Pausing the device in the silences changes no tone: the tones of a tune, played twice with a long
+// silence between, are the same samples with pauses as without, and the silences keep their
+// lengths to within the device's buffer.
+TEST(SpeakerAudioTest, PausesInTheSilencesLeaveEveryToneAsItWas) {
+    int paused_plain = 0, paused = 0;
+    const std::vector<int16_t> plain = play_tune_twice(false, &paused_plain);
+    const std::vector<int16_t> rested = play_tune_twice(true, &paused);
+    EXPECT_EQ(paused_plain, 0);
+    EXPECT_EQ(paused, 2);
+    const std::vector<Span> a = sounding_spans(plain), b = sounding_spans(rested);
+    ASSERT_EQ(a.size(), 4u);  // each tune: a legato pair of tones, a rest, a tone
+    ASSERT_EQ(b.size(), a.size());
+    constexpr size_t buffer = 1024;  // two device buffers of wall-clock jitter
+    for (size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "tone " << i);
+        ASSERT_TRUE(std::equal(plain.begin() + static_cast<std::ptrdiff_t>(a[i].begin),
+                               plain.begin() + static_cast<std::ptrdiff_t>(a[i].end),
+                               rested.begin() + static_cast<std::ptrdiff_t>(b[i].begin),
+                               rested.begin() + static_cast<std::ptrdiff_t>(b[i].end)));
+        if (i == 0) continue;
+        const auto gap_a = static_cast<double>(a[i].begin - a[i - 1].end);
+        const auto gap_b = static_cast<double>(b[i].begin - b[i - 1].end);
+        EXPECT_NEAR(gap_b, gap_a, static_cast<double>(buffer));
     }
 }
 
