@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "host/button_chord.h"
@@ -63,7 +64,10 @@ class SdlHost : public Host {
     bool wait_event(int64_t until_us, SDL_Event* event) const;
     void present_if_due(const MachineView& m);
     void draw(const MachineView& m);
-    void open_audio();
+    // The sound device opens on a thread of its own once the window shows (opening it can take
+    // longer than drawing the first frames); the first sound waits for it.
+    void start_opening_audio();
+    SpeakerAudio& audio();
     // The next wall time (as `wall_us` counts) the host must wake at for the sound device to
     // pause, or no_deadline.
     int64_t audio_rest_us() const;
@@ -84,6 +88,8 @@ class SdlHost : public Host {
     int canvas_w_ = 0, canvas_h_ = 0;
     ViewScaler scaler_;
     std::unique_ptr<SpeakerAudio> audio_;
+    std::unique_ptr<SpeakerAudio> opened_audio_;  // set by the opening thread
+    std::thread audio_opener_;
     std::vector<HostEvent> early_;  // input that arrived while the host slept in time_passed
     std::string start_directory_;
     uint64_t counter_frequency_ = 1;
@@ -99,6 +105,8 @@ class SdlHost : public Host {
 };
 
 SdlHost::~SdlHost() {
+    if (audio_opener_.joinable()) audio_opener_.join();
+    opened_audio_.reset();
     audio_.reset();
     window_.reset();
     // The host is SDL's only user: everything SDL started goes with it.
@@ -204,15 +212,21 @@ bool SdlHost::start(std::string* error) {
     return true;
 }
 
-// The sound device is opened once the window shows, or at the first sound: its libraries are not
-// needed for the first frame.
-void SdlHost::open_audio() {
-    if (audio_) return;
-    audio_ = std::make_unique<SpeakerAudio>();
+void SdlHost::start_opening_audio() {
+    if (audio_ || audio_opener_.joinable()) return;
+    audio_opener_ = std::thread([this] { opened_audio_ = std::make_unique<SpeakerAudio>(); });
+}
+
+SpeakerAudio& SdlHost::audio() {
+    if (audio_) return *audio_;
+    start_opening_audio();
+    audio_opener_.join();
+    audio_ = std::move(opened_audio_);
     if (!audio_->open()) {
         std::fprintf(stderr, "tessaro: no sound device (%s); the speaker is silent\n",
                      audio_->error().c_str());
     }
+    return *audio_;
 }
 
 int64_t SdlHost::audio_rest_us() const {
@@ -311,7 +325,7 @@ void SdlHost::present_if_due(const MachineView& m) {
     }
     draw(m);
     last_present_us_ = wall_us();
-    if (first) open_audio();
+    if (first) start_opening_audio();
 }
 
 void SdlHost::save_screenshot(const MachineView& m) {
@@ -512,8 +526,7 @@ void SdlHost::time_passed(const MachineView& m) {
 }
 
 void SdlHost::speaker_changed(int64_t t_us, bool on, uint16_t divisor) {
-    open_audio();
-    audio_->changed(t_us, on, divisor);
+    audio().changed(t_us, on, divisor);
 }
 
 }  // namespace

@@ -24,6 +24,14 @@ bool page_offered(int page) {
     gfx_fail(grInvalidPage);
     return false;
 }
+// The adapter clears its memory a byte at a time, every plane at once: eight pixels a byte in the
+// two- and sixteen-colour modes, four in CGA's four colours, one in 256 colours.
+long pixels_per_adapter_byte() {
+    const int colours = gfx_max_color() + 1;
+    if (colours == 4) return 4;
+    if (colours > 16) return 1;
+    return 8;
+}
 }  // namespace
 
 void setactivepage(int page) {
@@ -40,7 +48,7 @@ void cleardevice() {
     if (!gfx_ready()) return;
     std::vector<uint8_t>& page = graphics_state.pages[graphics_state.active_page];
     std::memset(page.data(), 0, page.size());
-    clock_charge_draw(static_cast<long>(page.size()));
+    clock_charge_draw(static_cast<long>(page.size()) / pixels_per_adapter_byte());
     gfx_active_changed(0, 0, gfx_width() - 1, gfx_height() - 1);
 }
 

@@ -35,7 +35,7 @@ TEST_F(CostTest, EveryCallChargesForThePixelsItTouches) {
         std::function<void()> draw;
     };
     const Call calls[] = {
-        {"cleardevice", 640 * 350, [] { cleardevice(); }},
+        {"cleardevice", 640 * 350 / 8, [] { cleardevice(); }},  // eight pixels an adapter byte
         {"putpixel", 1, [] { putpixel(5, 5, 3); }},
         {"getpixel", 1, [] { getpixel(5, 5); }},
         {"line", 640, [] { line(-100, 200, 900, 200); }},
@@ -48,6 +48,30 @@ TEST_F(CostTest, EveryCallChargesForThePixelsItTouches) {
     };
     for (const Call& c : calls) {
         EXPECT_NEAR(cost_us(c.draw), expected(c.pixels), 2.0) << c.name;
+    }
+}
+
+// The adapter clears a byte of its memory at a time, all planes at once: clearing costs what drawing
+// the pixels of those bytes one by one would cost a call that touches one pixel a byte.
+TEST_F(CostTest, ClearingChargesTheAdapterBytesOfEachMode) {
+    struct Mode {
+        Machine machine;
+        int driver, mode;
+        long pixels, pixels_a_byte;
+    };
+    const Mode modes[] = {{Machine::vga, VGA, VGAMED, 640 * 350, 8},
+                          {Machine::cga, CGA, CGAC0, 320 * 200, 4},
+                          {Machine::cga, CGA, CGAHI, 640 * 200, 8},
+                          {Machine::herc, HERCMONO, HERCMONOHI, 720 * 348, 8}};
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(testing::Message() << "driver " << m.driver << " mode " << m.mode);
+        closegraph();
+        start(m.driver, m.mode, m.machine);
+        const double one = cost_us([] { bar(0, 0, 0, 0); });
+        const double all = cost_us([] { bar(0, 0, getmaxx(), getmaxy()); });
+        const double per_pixel = (all - one) / static_cast<double>(m.pixels - 1);
+        EXPECT_NEAR(cost_us([] { cleardevice(); }),
+                    one + static_cast<double>(m.pixels / m.pixels_a_byte - 1) * per_pixel, 2.0);
     }
 }
 
