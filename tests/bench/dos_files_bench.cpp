@@ -1,0 +1,65 @@
+// Cost of the DOS directory: the first search of a picture pattern in a directory of 16 entries and
+// in one of 10,000 (the listing read afresh each time, as a new run of the game reads it), and an
+// open once the listing is kept (the directory made more than the racy seconds before). Run by hand: build/tests/benchmarks --benchmark_filter=Dos.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/services/dos_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A directory of `pictures` picture files and `notes` other files, made once per size; long notes
+// have names that are not 8.3 and so get aliases.
+std::string directory_of(int pictures, int notes, bool long_notes) {
+    const fs::path dir = fs::temp_directory_path() / ("tessaro_dos_bench_" + std::to_string(getpid()) + "_" +
+                                                      std::to_string(notes) + (long_notes ? "_long" : ""));
+    if (fs::exists(dir)) return dir.string();
+    fs::create_directories(dir);
+    for (int i = 0; i < pictures; ++i)
+        std::ofstream(dir / ("PIC" + std::to_string(i) + ".GRF")) << "x";
+    char name[32];
+    for (int i = 0; i < notes; ++i) {
+        std::snprintf(name, sizeof name, long_notes ? "holiday note %05d.text" : "note%04d.txt", i);
+        std::ofstream(dir / name);
+    }
+    return dir.string();
+}
+
+void BM_DosFirstSearch(benchmark::State& state) {
+    const std::string dir = directory_of(16, static_cast<int>(state.range(0)), state.range(1) != 0);
+    for (auto _ : state) {
+        dos_files_reset();
+        dos_set_directory(dir);
+        DosFindData found{};
+        benchmark::DoNotOptimize(dos_find_first("*.GRF", FA_DIREC, &found));
+    }
+    dos_files_reset();
+}
+BENCHMARK(BM_DosFirstSearch)
+    ->Args({0, 0})
+    ->Args({9984, 0})
+    ->Args({9984, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_DosOpenInAKeptListing(benchmark::State& state) {
+    const std::string dir = directory_of(16, static_cast<int>(state.range(0)), false);
+    sleep(3);  // past the seconds in which a changed directory's stamp is not trusted
+    dos_files_reset();
+    dos_set_directory(dir);
+    for (auto _ : state) {
+        DosFile* file = dos_open("PIC7.GRF");
+        benchmark::DoNotOptimize(file);
+        dos_close(file);
+    }
+    dos_files_reset();
+}
+BENCHMARK(BM_DosOpenInAKeptListing)->Arg(0)->Arg(9984)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
