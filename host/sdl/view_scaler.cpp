@@ -71,22 +71,50 @@ ViewRect ViewScaler::window_rect_of(const ScreenRect& r) const {
 void ViewScaler::draw(const uint32_t* screen, uint32_t* window, int window_w, const ViewRect& area) const {
     const int x0 = std::max(area.x - view_.x, 0), x1 = std::min(area.x + area.w - view_.x, view_.w);
     const int y0 = std::max(area.y - view_.y, 0), y1 = std::min(area.y + area.h - view_.y, view_.h);
-    for (int y = y0; y < y1; ++y) {
-        const Tap& row = rows_[static_cast<size_t>(y)];
-        const uint32_t* upper = screen + static_cast<size_t>(row.first) * frame_w_;
-        const uint32_t* lower = screen + static_cast<size_t>(row.second) * frame_w_;
-        uint32_t* out = window + static_cast<size_t>(view_.y + y) * window_w + view_.x;
-        if (scaling_ == Scaling::sharp) {
+    if (x0 >= x1 || y0 >= y1) return;
+    if (scaling_ == Scaling::sharp) {
+        for (int y = y0; y < y1; ++y) {
+            const uint32_t* from =
+                screen + static_cast<size_t>(rows_[static_cast<size_t>(y)].first) * frame_w_;
+            uint32_t* out = window + static_cast<size_t>(view_.y + y) * window_w + view_.x;
             for (int x = x0; x < x1; ++x)
-                out[x] = upper[columns_[static_cast<size_t>(x)].first];
-            continue;
+                out[x] = from[columns_[static_cast<size_t>(x)].first];
         }
+        return;
+    }
+    // Each screen row is scaled across once and kept while the window rows below it read it: a
+    // window row is then one mix of the two it lies between.
+    const auto width = static_cast<size_t>(x1 - x0);
+    for (ScaledRow& kept : kept_rows_) {
+        kept.screen_row = -1;
+        kept.pixels.resize(width);
+    }
+    // The kept row `screen_row`, scaled now unless it is kept already; a new one takes the place of
+    // the one other than `spare`.
+    auto across = [&](int screen_row, int spare) -> int {
+        for (int slot = 0; slot < 2; ++slot) {
+            if (kept_rows_[slot].screen_row == screen_row) return slot;
+        }
+        const int slot = spare == 0 ? 1 : 0;
+        ScaledRow& kept = kept_rows_[slot];
+        kept.screen_row = screen_row;
+        const uint32_t* from = screen + static_cast<size_t>(screen_row) * frame_w_;
         for (int x = x0; x < x1; ++x) {
             const Tap& column = columns_[static_cast<size_t>(x)];
-            const uint32_t top = mix(upper[column.first], upper[column.second], column.weight);
-            const uint32_t bottom = mix(lower[column.first], lower[column.second], column.weight);
-            out[x] = mix(top, bottom, row.weight);
+            kept.pixels[static_cast<size_t>(x - x0)] =
+                mix(from[column.first], from[column.second], column.weight);
         }
+        return slot;
+    };
+    for (int y = y0; y < y1; ++y) {
+        const Tap& row = rows_[static_cast<size_t>(y)];
+        // Rows come in order, so the row kept for the last window row's bottom is its top, or passed.
+        const int top_slot = across(row.first, kept_rows_[0].screen_row > kept_rows_[1].screen_row ? 0 : 1);
+        const uint32_t* top = kept_rows_[top_slot].pixels.data();
+        const uint32_t* bottom = kept_rows_[across(row.second, top_slot)].pixels.data();
+        uint32_t* out = window + static_cast<size_t>(view_.y + y) * window_w + view_.x + x0;
+        for (size_t i = 0; i < width; ++i)
+            out[i] = mix(top[i], bottom[i], row.weight);
     }
 }
 

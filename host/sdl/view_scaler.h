@@ -39,6 +39,13 @@ class ViewScaler {
     static std::vector<Tap> taps(int screen_side, int view_side, Scaling scaling);
     static void span_of(const std::vector<Tap>& taps, int from, int to, int* first, int* last);
 
+    // A screen row scaled across the columns being drawn, kept for the window rows that read it.
+    struct ScaledRow {
+        int screen_row = -1;
+        std::vector<uint32_t> pixels;
+    };
+    mutable ScaledRow kept_rows_[2];
+
     int frame_w_ = 0, frame_h_ = 0;
     ViewRect view_;
     Scaling scaling_ = Scaling::sharp;

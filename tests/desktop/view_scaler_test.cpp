@@ -2,6 +2,7 @@
 // scaling everything gives, at any scale, sharp or smooth.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -87,6 +88,66 @@ TEST(ViewScalerTest, RedrawingWhatChangedGivesTheWholeScaledPicture) {
         for (size_t i = 0; i < window.size(); ++i)
             wrong += window[i] != expected[i];
         EXPECT_EQ(wrong, 0) << "window pixels that differ from the whole picture scaled";
+    }
+}
+
+// The window pixel `i` of `d` across a screen side of `n`, by definition: sharp takes the screen pixel
+// under its middle; smooth finds its middle in screen pixels, less half a pixel, and blends the two
+// pixels either side by the fraction, in 256ths, rounded down.
+struct Sample {
+    int first, second;
+    uint32_t weight;
+};
+Sample sample(long i, long n, long d, Scaling scaling) {
+    if (scaling == Scaling::sharp) {
+        const int at = static_cast<int>(std::min((2 * i + 1) * n / (2 * d), n - 1));
+        return {at, at, 0};
+    }
+    const double middle =
+        (static_cast<double>(i) + 0.5) * static_cast<double>(n) / static_cast<double>(d) - 0.5;
+    if (middle <= 0) return {0, 0, 0};
+    const long whole = static_cast<long>(middle);
+    if (whole >= n - 1) return {static_cast<int>(n - 1), static_cast<int>(n - 1), 0};
+    const long fraction_in_2d = (2 * i + 1) * n - d - whole * 2 * d;
+    return {static_cast<int>(whole), static_cast<int>(whole + 1),
+            static_cast<uint32_t>(fraction_in_2d * 256 / (2 * d))};
+}
+uint32_t blend(uint32_t a, uint32_t b, uint32_t weight) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t ca = a >> shift & 0xFF, cb = b >> shift & 0xFF;
+        out |= ((ca * (256 - weight) + cb * weight) >> 8) << shift;
+    }
+    return out;
+}
+
+// Every window pixel, however the scaler comes by it (a screen row scaled across once serves the
+// window rows below it), is the blend its definition gives.
+TEST(ViewScalerTest, EveryWindowPixelIsItsDefinedBlendOfTheScreen) {
+    std::mt19937 random(7);
+    std::vector<uint32_t> screen(screen_w * screen_h);
+    for (uint32_t& p : screen)
+        p = random() & 0xFFFFFF;
+    for (const Scale& sc : scales) {
+        SCOPED_TRACE(testing::Message() << sc.out_w << " x " << sc.out_h
+                                        << (sc.scaling == Scaling::sharp ? " sharp" : " smooth"));
+        const std::vector<uint32_t> window =
+            scaled_window(screen, screen_w, screen_h, sc.out_w, sc.out_h, sc.view, sc.scaling);
+        long wrong = 0;
+        for (int y = 0; y < sc.view.h; ++y) {
+            const Sample row = sample(y, screen_h, sc.view.h, sc.scaling);
+            for (int x = 0; x < sc.view.w; ++x) {
+                const Sample column = sample(x, screen_w, sc.view.w, sc.scaling);
+                auto at = [&](int sy, int sx) { return screen[static_cast<size_t>(sy) * screen_w + sx]; };
+                const uint32_t top =
+                    blend(at(row.first, column.first), at(row.first, column.second), column.weight);
+                const uint32_t bottom =
+                    blend(at(row.second, column.first), at(row.second, column.second), column.weight);
+                wrong += window[static_cast<size_t>(sc.view.y + y) * sc.out_w + sc.view.x + x] !=
+                         blend(top, bottom, row.weight);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
     }
 }
 
