@@ -1,6 +1,7 @@
 // Cost of the DOS directory: the first search of a picture pattern in a directory of 16 entries and
 // in one of 10,000 (the listing read afresh each time, as a new run of the game reads it), and an
-// open once the listing is kept (the directory made more than the racy seconds before). Run by hand: build/tests/benchmarks --benchmark_filter=Dos.
+// open once the listing is kept (the directory made more than the racy seconds before).
+// Run by hand: build/tests/benchmarks --benchmark_filter=Dos.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -42,11 +43,7 @@ void BM_DosFirstSearch(benchmark::State& state) {
     }
     dos_files_reset();
 }
-BENCHMARK(BM_DosFirstSearch)
-    ->Args({0, 0})
-    ->Args({9984, 0})
-    ->Args({9984, 1})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DosFirstSearch)->Args({0, 0})->Args({9984, 0})->Args({9984, 1})->Unit(benchmark::kMicrosecond);
 
 void BM_DosOpenInAKeptListing(benchmark::State& state) {
     const std::string dir = directory_of(16, static_cast<int>(state.range(0)), false);
