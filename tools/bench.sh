@@ -104,6 +104,9 @@ measure_tessaro() {
     local window
     window=$(xdotool search --sync --onlyvisible --name '^Tessaro$' | head -1)
     xdotool windowfocus --sync "$window"
+    # The title screen and its tune come first; a key answers them.
+    wait_trace '"ev":"play"'
+    press space
     wait_trace '"ev":"menu"'
     sleep 1
     result[$label,menu]=$(watch "$pid")
