@@ -16,7 +16,6 @@
 namespace {
 
 TEST(SpeakerAudioTest, DiskDriverReceivesTheTonesAtTheirEmulatedSpacing) {
-    const DiskDriver disk;
     // A tune as the game plays it: 440 Hz, a rest, 880 Hz going straight over into 660 Hz.
     struct Step {
         int64_t t_us;
@@ -25,21 +24,22 @@ TEST(SpeakerAudioTest, DiskDriverReceivesTheTonesAtTheirEmulatedSpacing) {
     };
     const Step steps[] = {{0, false, 2712},      {20'000, true, 2712},  {170'000, false, 2712},
                           {230'000, true, 1356}, {330'000, true, 1808}, {420'000, false, 1808}};
-    {
-        SpeakerAudio audio;
-        ASSERT_TRUE(audio.open()) << audio.error();
-        // Each change arrives at its emulated time, as the clock follows the wall clock; the disk
-        // driver takes samples at the pace of a real device.
-        const Uint64 start = SDL_GetTicks64();
-        for (const Step& step : steps) {
-            const Uint64 due = start + static_cast<Uint64>(step.t_us / 1000);
-            const Uint64 now = SDL_GetTicks64();
-            if (due > now) SDL_Delay(static_cast<Uint32>(due - now));
-            audio.changed(step.t_us, step.on, step.divisor);
+    const std::vector<int16_t> s = played_on_time([&](Pacing& pacing) {
+        const DiskDriver disk;
+        {
+            SpeakerAudio audio;
+            EXPECT_TRUE(audio.open()) << audio.error();
+            // Each change arrives at its emulated time, as the clock follows the wall clock; the disk
+            // driver takes samples at the pace of a real device.
+            pacing.start();
+            for (const Step& step : steps) {
+                pacing.until(step.t_us);
+                audio.changed(step.t_us, step.on, step.divisor);
+            }
+            SDL_Delay(static_cast<Uint32>(SpeakerAudio::latency_us / 1000 + 300));
         }
-        SDL_Delay(static_cast<Uint32>(SpeakerAudio::latency_us / 1000 + 300));
-    }
-    const std::vector<int16_t> s = disk.samples();
+        return disk.samples();
+    });
 
     size_t first = 0;
     while (first < s.size() && s[first] == 0)
@@ -77,35 +77,32 @@ TEST(SpeakerAudioTest, DiskDriverReceivesTheTonesAtTheirEmulatedSpacing) {
 // A device whose clock runs apart from the wall clock (SDL's disk driver runs some per cent fast)
 // must not cut or stretch a run of tones: what it gains is taken up in the silences between runs.
 TEST(SpeakerAudioTest, RunsOfTonesKeepTheirLengthsWhileTheSilencesTakeUpTheDrift) {
-    const DiskDriver disk;
     // Runs of eight legato tones of 50 ms, each followed by 30 ms of silence, for about four seconds.
     constexpr int64_t tone_us = 50'000, rest_us = 30'000, runs = 10;
-    {
-        SpeakerAudio audio;
-        ASSERT_TRUE(audio.open()) << audio.error();
-        SDL_Delay(300);  // past the device's start
-        const Uint64 start = SDL_GetTicks64();
-        auto at = [&](int64_t t_us) {
-            const Uint64 due = start + static_cast<Uint64>(t_us / 1000);
-            const Uint64 now = SDL_GetTicks64();
-            if (due > now) SDL_Delay(static_cast<Uint32>(due - now));
-        };
-        int64_t t = 0;
-        for (int run = 0; run < runs; ++run) {
-            for (int k = 0; k < 8; ++k) {
-                at(t);
-                const uint16_t divisor = k % 2 == 0 ? 2712 : 1808;
-                audio.changed(t, false, divisor);
-                audio.changed(t, true, divisor);
-                t += tone_us;
+    const std::vector<int16_t> s = played_on_time([&](Pacing& pacing) {
+        const DiskDriver disk;
+        {
+            SpeakerAudio audio;
+            EXPECT_TRUE(audio.open()) << audio.error();
+            SDL_Delay(300);  // past the device's start
+            pacing.start();
+            int64_t t = 0;
+            for (int run = 0; run < runs; ++run) {
+                for (int k = 0; k < 8; ++k) {
+                    pacing.until(t);
+                    const uint16_t divisor = k % 2 == 0 ? 2712 : 1808;
+                    audio.changed(t, false, divisor);
+                    audio.changed(t, true, divisor);
+                    t += tone_us;
+                }
+                pacing.until(t);
+                audio.changed(t, false, 1808);
+                t += rest_us;
             }
-            at(t);
-            audio.changed(t, false, 1808);
-            t += rest_us;
+            SDL_Delay(static_cast<Uint32>(SpeakerAudio::latency_us / 1000 + 300));
         }
-        SDL_Delay(static_cast<Uint32>(SpeakerAudio::latency_us / 1000 + 300));
-    }
-    const std::vector<int16_t> s = disk.samples();
+        return disk.samples();
+    });
 
     const std::vector<Span> sounding = sounding_spans(s);
     ASSERT_EQ(sounding.size(), static_cast<size_t>(runs));
@@ -125,7 +122,7 @@ TEST(SpeakerAudioTest, RunsOfTonesKeepTheirLengthsWhileTheSilencesTakeUpTheDrift
 // A tune, a silence long enough for the device to pause, the tune again and a silence, as the host
 // plays them: each change at its emulated time, the device asked to rest as the host's waits do.
 // The samples the disk driver took, and whether the device paused at both silences.
-std::vector<int16_t> play_tune_twice(bool pauses, int* pauses_seen) {
+std::vector<int16_t> play_tune_twice(bool pauses, Pacing& pacing, int* pauses_seen) {
     const DiskDriver disk;
     struct Step {
         int64_t t_us;
@@ -143,17 +140,14 @@ std::vector<int16_t> play_tune_twice(bool pauses, int* pauses_seen) {
         SpeakerAudio audio(pauses);
         EXPECT_TRUE(audio.open()) << audio.error();
         SDL_Delay(200);  // past the device's start
-        const Uint64 start = SDL_GetTicks64();
+        pacing.start();
+        // Every 20 ms at most, a chance for the device to pause.
         auto wait_until = [&](int64_t t_us) {
-            for (;;) {
-                const Uint64 due = start + static_cast<Uint64>(t_us / 1000);
-                const Uint64 now = SDL_GetTicks64();
-                if (now >= due) return;
-                SDL_Delay(static_cast<Uint32>(std::min<Uint64>(due - now, 20)));
+            pacing.until(t_us, 20, [&] {
                 const bool was_paused = audio.paused();
                 audio.rest_if_due();
                 *pauses_seen += audio.paused() && !was_paused;
-            }
+            });
         };
         for (int64_t offset : {int64_t{0}, again_us}) {
             for (const Step& step : tune) {
@@ -171,8 +165,10 @@ std::vector<int16_t> play_tune_twice(bool pauses, int* pauses_seen) {
 // lengths to within the device's buffer.
 TEST(SpeakerAudioTest, PausesInTheSilencesLeaveEveryToneAsItWas) {
     int paused_plain = 0, paused = 0;
-    const std::vector<int16_t> plain = play_tune_twice(false, &paused_plain);
-    const std::vector<int16_t> rested = play_tune_twice(true, &paused);
+    const std::vector<int16_t> plain =
+        played_on_time([&](Pacing& pacing) { return play_tune_twice(false, pacing, &paused_plain); });
+    const std::vector<int16_t> rested =
+        played_on_time([&](Pacing& pacing) { return play_tune_twice(true, pacing, &paused); });
     EXPECT_EQ(paused_plain, 0);
     EXPECT_EQ(paused, 2);
     const std::vector<Span> a = sounding_spans(plain), b = sounding_spans(rested);
