@@ -73,6 +73,8 @@ class SdlHost : public Host {
     int64_t audio_rest_us() const;
     // Until `until_us`, or earlier if the sound device pauses before it.
     int64_t with_audio_rest(int64_t until_us) const;
+    // The window's pixels as last drawn, `canvas_w_` x `canvas_h_`.
+    std::vector<uint32_t> window_pixels() const;
     void save_screenshot(const MachineView& m);
     void toggle_fullscreen();
     void note_placement();
@@ -84,7 +86,10 @@ class SdlHost : public Host {
     bool window_shown_ = false;
     bool input_asked_ = false;        // the game has polled for input: it needs the window even in text mode
     std::vector<uint32_t> composed_;  // the screen as the player sees it, at the emulated resolution
-    std::vector<uint32_t> canvas_;    // the window's pixels, as last drawn
+    // The window's pixels as last drawn: the window's surface itself when it holds 0xRRGGBB pixels
+    // as we draw them (the usual case), else `canvas_`, converted into the surface.
+    std::vector<uint32_t> canvas_;
+    const SDL_Surface* drawn_surface_ = nullptr;
     int canvas_w_ = 0, canvas_h_ = 0;
     ViewScaler scaler_;
     std::unique_ptr<SpeakerAudio> audio_;
@@ -251,7 +256,7 @@ Shown SdlHost::wanted(const MachineView& m) const {
 
 // Redraws into the window's surface what changed since the last draw: the screen rectangles the
 // platform reports and the arrow's old and new places; everything after a new mode, palette, page,
-// window size or a damaged window.
+// window size, surface or a damaged window.
 void SdlHost::draw(const MachineView& m) {
     const Shown now = wanted(m);
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
@@ -261,19 +266,31 @@ void SdlHost::draw(const MachineView& m) {
     const bool graphics = frame.width > 0 && frame.height > 0 && frame.pixels != nullptr;
     const ViewRect v = view_rect(frame.width, frame.height, surface->w, surface->h, options_);
     const Scaling scaling = scaling_for(frame.width, frame.height, v, options_);
-    const bool everything = window_damaged_ || changes.all || canvas_w_ != surface->w ||
-                            canvas_h_ != surface->h ||
+    const bool everything = window_damaged_ || changes.all || surface != drawn_surface_ ||
+                            canvas_w_ != surface->w || canvas_h_ != surface->h ||
                             !scaler_.matches(frame.width, frame.height, v, scaling) ||
                             composed_.size() != static_cast<size_t>(frame.width) * frame.height;
+    const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 && surface->pitch % 4 == 0;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    uint32_t* target = direct ? static_cast<uint32_t*>(surface->pixels) : canvas_.data();
+    int stride = direct ? surface->pitch / 4 : surface->w;
     std::vector<SDL_Rect> updated;
     if (everything) {
+        drawn_surface_ = surface;
         canvas_w_ = surface->w;
         canvas_h_ = surface->h;
-        canvas_.assign(static_cast<size_t>(canvas_w_) * canvas_h_, 0);
+        if (direct) {
+            canvas_ = {};
+            for (int y = 0; y < canvas_h_; ++y)
+                std::fill_n(target + static_cast<size_t>(y) * stride, canvas_w_, 0u);
+        } else {
+            canvas_.assign(static_cast<size_t>(canvas_w_) * canvas_h_, 0);
+            target = canvas_.data();
+        }
         compose_frame(frame, now.pointer, &composed_);
         if (graphics) {
             scaler_.set(frame.width, frame.height, v, scaling);
-            scaler_.draw(composed_.data(), canvas_.data(), canvas_w_, v);
+            scaler_.draw(composed_.data(), target, stride, v);
         }
         updated.push_back({0, 0, canvas_w_, canvas_h_});
     } else if (graphics) {
@@ -288,12 +305,11 @@ void SdlHost::draw(const MachineView& m) {
         for (const ScreenRect& r : changed) {
             const ViewRect area = scaler_.window_rect_of(r);
             if (area.w <= 0 || area.h <= 0) continue;
-            scaler_.draw(composed_.data(), canvas_.data(), canvas_w_, area);
+            scaler_.draw(composed_.data(), target, stride, area);
             updated.push_back({area.x, area.y, area.w, area.h});
         }
     }
-    if (!updated.empty()) {
-        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    if (!direct) {
         for (const SDL_Rect& r : updated) {
             const uint32_t* from = canvas_.data() + static_cast<size_t>(r.y) * canvas_w_ + r.x;
             auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(r.y) * surface->pitch +
@@ -301,9 +317,10 @@ void SdlHost::draw(const MachineView& m) {
             SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, from, canvas_w_ * 4, surface->format->format,
                               to, surface->pitch);
         }
-        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-        SDL_UpdateWindowSurfaceRects(window_.get(), updated.data(), static_cast<int>(updated.size()));
     }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!updated.empty())
+        SDL_UpdateWindowSurfaceRects(window_.get(), updated.data(), static_cast<int>(updated.size()));
     shown_ = now;
     window_damaged_ = false;
 }
@@ -323,16 +340,33 @@ void SdlHost::present_if_due(const MachineView& m) {
         window_shown_ = true;
         window_damaged_ = true;
     }
-    draw(m);
+    // Frames are paced from the start of one present to the next, however long drawing took.
     last_present_us_ = wall_us();
+    draw(m);
     if (first) start_opening_audio();
 }
 
+std::vector<uint32_t> SdlHost::window_pixels() const {
+    if (!canvas_.empty() || drawn_surface_ == nullptr) return canvas_;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (surface != drawn_surface_) return {};
+    std::vector<uint32_t> pixels(static_cast<size_t>(canvas_w_) * canvas_h_);
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    for (int y = 0; y < canvas_h_; ++y) {
+        const auto* row =
+            static_cast<const uint32_t*>(surface->pixels) + static_cast<size_t>(y) * (surface->pitch / 4);
+        std::copy_n(row, canvas_w_, pixels.begin() + static_cast<std::ptrdiff_t>(y) * canvas_w_);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return pixels;
+}
+
 void SdlHost::save_screenshot(const MachineView& m) {
-    draw(m);
     last_present_us_ = wall_us();
+    draw(m);
     const std::string path = next_screenshot_path(start_directory_);
-    if (!canvas_.empty() && !path.empty() && write_screenshot(path, canvas_w_, canvas_h_, canvas_)) {
+    const std::vector<uint32_t> pixels = window_pixels();
+    if (!pixels.empty() && !path.empty() && write_screenshot(path, canvas_w_, canvas_h_, pixels)) {
         std::printf("%s\n", path.c_str());
         std::fflush(stdout);
     } else {
