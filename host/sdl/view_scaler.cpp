@@ -13,6 +13,19 @@ inline uint32_t mix(uint32_t a, uint32_t b, uint32_t weight) {
     return red_blue | green;
 }
 
+// A window row between two kept rows, `weight` / 256 of `bottom`: the same as mix() on each pixel,
+// done byte by byte in 16-bit lanes, which the compiler does many at a time. The kept rows' top bytes
+// are 0 (mix() leaves them so), so the top bytes stay 0 too.
+void mix_rows(const uint32_t* __restrict top, const uint32_t* __restrict bottom, uint32_t weight,
+              uint32_t* __restrict out, size_t width) {
+    const auto* a = reinterpret_cast<const uint8_t*>(top);
+    const auto* b = reinterpret_cast<const uint8_t*>(bottom);
+    auto* to = reinterpret_cast<uint8_t*>(out);
+    const auto w = static_cast<uint16_t>(weight), keep = static_cast<uint16_t>(256 - weight);
+    for (size_t i = 0; i < width * 4; ++i)
+        to[i] = static_cast<uint8_t>((a[i] * keep + b[i] * w) >> 8);
+}
+
 }  // namespace
 
 Scaling scaling_for(int frame_w, int frame_h, const ViewRect& view, const DesktopOptions& options) {
@@ -112,9 +125,8 @@ void ViewScaler::draw(const uint32_t* screen, uint32_t* window, int window_w, co
         const int top_slot = across(row.first, kept_rows_[0].screen_row > kept_rows_[1].screen_row ? 0 : 1);
         const uint32_t* top = kept_rows_[top_slot].pixels.data();
         const uint32_t* bottom = kept_rows_[across(row.second, top_slot)].pixels.data();
-        uint32_t* out = window + static_cast<size_t>(view_.y + y) * window_w + view_.x + x0;
-        for (size_t i = 0; i < width; ++i)
-            out[i] = mix(top[i], bottom[i], row.weight);
+        mix_rows(top, bottom, row.weight, window + static_cast<size_t>(view_.y + y) * window_w + view_.x + x0,
+                 width);
     }
 }
 
