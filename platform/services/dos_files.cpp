@@ -21,19 +21,45 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct DirEntry {
-    size_t layer = 0;  // which of the stacked host directories holds it
+// An entry of a listing, its names kept in the listing's text: a crowded directory's listing is a few
+// small records and one string, not three strings an entry.
+struct Listed {
+    size_t name_at = 0;   // the host name at the text's name_at, name_len long, then the same in upper case
+    size_t alias_at = 0;  // a short alias in the listing's aliases; none (alias_len 0): the DOS name is
+                          // the host name in upper case
+    size_t layer = 0;     // which of the stacked host directories holds it
+    uint16_t name_len = 0;
+    uint8_t alias_len = 0;
+    bool directory = false;
+    char dos_fields[11];  // the DOS name as the directory entry holds it, for the searches
+};
+
+struct Listing {
+    std::string text;
+    std::string aliases;
+    std::vector<Listed> entries;
+    std::string_view host_name(const Listed& e) const { return {text.data() + e.name_at, e.name_len}; }
+    std::string_view upper_name(const Listed& e) const {
+        return {text.data() + e.name_at + e.name_len, e.name_len};
+    }
+    // "NAME.EXT", upper case, unique within the listing.
+    std::string_view dos_name(const Listed& e) const {
+        return e.alias_len != 0 ? std::string_view(aliases.data() + e.alias_at, e.alias_len) : upper_name(e);
+    }
+};
+
+// An entry a search found, kept whole: taken at find-first, so files may vanish meanwhile.
+struct Found {
+    size_t layer = 0;
     std::string host_name;
-    std::string upper_name;  // the host name in upper case
-    std::string dos_name;    // "NAME.EXT", upper case, unique within the listing
-    char dos_fields[11];     // the DOS name as the directory entry holds it, for the searches
+    std::string dos_name;
     bool directory = false;
     uint32_t size = 0;
 };
 
 struct Search {
     uint32_t id = 0;
-    std::vector<DirEntry> matches;  // taken at find-first, so files may vanish meanwhile
+    std::vector<Found> matches;
 };
 
 struct FileCloser {
@@ -76,7 +102,7 @@ struct CachedListing {
     std::vector<std::string> directories;
     std::vector<DirectoryStamp> stamps;
     bool trusted = false;
-    std::vector<DirEntry> entries;
+    Listing listing;
 };
 constexpr time_t racy_seconds = 2;
 
@@ -156,10 +182,11 @@ bool to_template(std::string_view text, char out[11]) {
 // The DOS names given so far in a listing: the plain 8.3 names, which are given in name order and so
 // come sorted, and the aliases made for the rest.
 struct TakenNames {
-    std::vector<std::string> plain;
+    std::vector<std::string_view> plain;
     std::unordered_set<std::string> aliases;
     bool has(const std::string& name) const {
-        return std::binary_search(plain.begin(), plain.end(), name) || aliases.count(name) != 0;
+        return std::binary_search(plain.begin(), plain.end(), std::string_view(name)) ||
+               aliases.count(name) != 0;
     }
 };
 
@@ -167,12 +194,12 @@ struct TakenNames {
 // it unique, then the extension's valid characters when it has at most three: a longer extension
 // gives none, so "notes.grfx" or "CAT.GRF~" never passes for a picture. `next_number` remembers, for
 // each stem, where the search for a free number goes on, so a crowd of similar names stays cheap.
-std::string make_alias(const std::string& host_name, const TakenNames& taken,
+std::string make_alias(std::string_view host_name, const TakenNames& taken,
                        std::map<std::string, unsigned>& next_number) {
     const size_t dot = host_name.rfind('.');
-    const bool has_ext = dot != std::string::npos && dot > 0;
-    const std::string base = valid_chars(has_ext ? std::string_view(host_name).substr(0, dot) : host_name, 6);
-    const std::string_view host_ext = has_ext ? std::string_view(host_name).substr(dot + 1) : "";
+    const bool has_ext = dot != std::string_view::npos && dot > 0;
+    const std::string base = valid_chars(has_ext ? host_name.substr(0, dot) : host_name, 6);
+    const std::string_view host_ext = has_ext ? host_name.substr(dot + 1) : "";
     const std::string ext = host_ext.size() <= 3 ? valid_chars(host_ext, 3) : "";
     unsigned& n = next_number[base + "." + ext];
     for (;;) {
@@ -210,8 +237,8 @@ bool stamp_of(const std::string& directory, DirectoryStamp* stamp) {
     return true;
 }
 
-// One host directory's entries.
-void read_layer(size_t layer, std::vector<DirEntry>* entries) {
+// One host directory's entries, their names added to the listing's text.
+void read_layer(size_t layer, Listing* listing) {
     const std::string& directory = dos_files.directories[layer];
     DIR* dir = ::opendir(directory.c_str());
     if (dir == nullptr) return;
@@ -220,12 +247,16 @@ void read_layer(size_t layer, std::vector<DirEntry>* entries) {
         if (name == "." || name == "..") continue;
         bool is_directory = false;
         if (!listed(directory, *found, &is_directory)) continue;
-        DirEntry entry;
+        Listed entry;
         entry.layer = layer;
-        entry.host_name = name;
-        entry.upper_name = upper_case(name);
+        entry.name_at = listing->text.size();
+        entry.name_len = static_cast<uint16_t>(name.size());
         entry.directory = is_directory;
-        entries->push_back(std::move(entry));
+        listing->text.append(name);
+        listing->text.append(name);
+        std::transform(listing->text.end() - static_cast<std::ptrdiff_t>(name.size()), listing->text.end(),
+                       listing->text.end() - static_cast<std::ptrdiff_t>(name.size()), upper);
+        listing->entries.push_back(entry);
     }
     ::closedir(dir);
 }
@@ -233,10 +264,11 @@ void read_layer(size_t layer, std::vector<DirEntry>* entries) {
 // The directory as DOS shows it, in name order so that aliases are stable. With stacked host
 // directories a name (ignoring case, as DOS reads it) comes from the first directory that has it.
 // Sizes are left to the searches that list the entries.
-std::vector<DirEntry> read_listing() {
-    std::vector<DirEntry> entries;
+Listing read_listing() {
+    Listing listing;
     for (size_t layer = 0; layer < dos_files.directories.size(); ++layer)
-        read_layer(layer, &entries);
+        read_layer(layer, &listing);
+    std::vector<Listed>& entries = listing.entries;
     // Ignoring case, as the player reads the names; the exact name breaks ties. The places are
     // sorted, and each entry moved once, into its place.
     // The first eight characters, as a number that orders as they do, settle most comparisons.
@@ -247,72 +279,79 @@ std::vector<DirEntry> read_listing() {
     std::vector<Place> order(entries.size());
     for (uint32_t i = 0; i < order.size(); ++i) {
         uint64_t prefix = 0;
-        const std::string& name = entries[i].upper_name;
+        const std::string_view name = listing.upper_name(entries[i]);
         for (size_t k = 0; k < 8; ++k)
             prefix = prefix << 8 | (k < name.size() ? static_cast<unsigned char>(name[k]) : 0u);
         order[i] = {prefix, i};
     }
-    std::sort(order.begin(), order.end(), [&entries](const Place& p, const Place& q) {
+    std::sort(order.begin(), order.end(), [&](const Place& p, const Place& q) {
         if (p.prefix != q.prefix) return p.prefix < q.prefix;
-        const DirEntry& a = entries[p.index];
-        const DirEntry& b = entries[q.index];
-        const int by_upper = a.upper_name.compare(b.upper_name);
+        const Listed& a = entries[p.index];
+        const Listed& b = entries[q.index];
+        const int by_upper = listing.upper_name(a).compare(listing.upper_name(b));
         if (by_upper != 0) return by_upper < 0;
-        return a.host_name != b.host_name ? a.host_name < b.host_name : a.layer < b.layer;
+        const int by_host = listing.host_name(a).compare(listing.host_name(b));
+        return by_host != 0 ? by_host < 0 : a.layer < b.layer;
     });
-    std::vector<DirEntry> sorted;
+    std::vector<Listed> sorted;
     sorted.reserve(entries.size());
     for (const Place& place : order)
-        sorted.push_back(std::move(entries[place.index]));
+        sorted.push_back(entries[place.index]);
     entries = std::move(sorted);
     // The entries of one name sit together: those of any directory but the first that has it go.
     size_t kept = 0;
     for (size_t run = 0; run < entries.size();) {
         size_t end = run;
         size_t first_layer = entries[run].layer;
-        while (end < entries.size() && entries[end].upper_name == entries[run].upper_name)
+        const std::string_view name = listing.upper_name(entries[run]);
+        while (end < entries.size() && listing.upper_name(entries[end]) == name)
             first_layer = std::min(first_layer, entries[end++].layer);
         for (size_t i = run; i < end; ++i) {
             if (entries[i].layer != first_layer) continue;
-            if (kept != i) entries[kept] = std::move(entries[i]);
-            ++kept;
+            entries[kept++] = entries[i];
         }
         run = end;
     }
     entries.resize(kept);
+    // A plain 8.3 name is its own DOS name; the others, and the second of two names equal but for
+    // case (which sort next to each other), get aliases.
     TakenNames taken;
     taken.plain.reserve(entries.size());
-    for (DirEntry& entry : entries) {
-        if (!valid_short_name(entry.host_name)) continue;
-        // Names equal but for case sort next to each other: the first keeps the name.
-        if (!taken.plain.empty() && taken.plain.back() == entry.upper_name) continue;
-        entry.dos_name = entry.upper_name;
-        taken.plain.push_back(entry.upper_name);
+    std::vector<bool> plain(entries.size(), false);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string_view upper_name = listing.upper_name(entries[i]);
+        if (!valid_short_name(listing.host_name(entries[i]))) continue;
+        if (!taken.plain.empty() && taken.plain.back() == upper_name) continue;
+        plain[i] = true;
+        taken.plain.push_back(upper_name);
     }
     std::map<std::string, unsigned> next_number;
-    for (DirEntry& entry : entries) {
-        if (!entry.dos_name.empty()) continue;
-        entry.dos_name = make_alias(entry.host_name, taken, next_number);
-        taken.aliases.insert(entry.dos_name);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (plain[i]) continue;
+        std::string alias = make_alias(listing.host_name(entries[i]), taken, next_number);
+        entries[i].alias_at = listing.aliases.size();
+        entries[i].alias_len = static_cast<uint8_t>(alias.size());
+        listing.aliases += alias;
+        taken.aliases.insert(std::move(alias));
     }
-    for (DirEntry& entry : entries)
-        to_template(entry.dos_name, entry.dos_fields);
-    return entries;
+    for (Listed& entry : entries)
+        to_template(listing.dos_name(entry), entry.dos_fields);
+    return listing;
 }
 
 // The listing of the current directories, from the cache while none of them changed.
-const std::vector<DirEntry>& current_listing() {
+const Listing& current_listing() {
     CachedListing& cache = dos_files.listing;
     std::vector<DirectoryStamp> stamps(dos_files.directories.size());
     bool stamped = true;
     for (size_t i = 0; i < stamps.size(); ++i)
         stamped = stamp_of(dos_files.directories[i], &stamps[i]) && stamped;
     if (stamped && cache.trusted && cache.directories == dos_files.directories && cache.stamps == stamps) {
-        return cache.entries;
+        return cache.listing;
     }
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    cache.entries = read_listing();
+    cache.listing = read_listing();
     cache.directories = dos_files.directories;
     cache.stamps = stamps;
     cache.trusted = stamped;
@@ -320,11 +359,11 @@ const std::vector<DirEntry>& current_listing() {
         const time_t last_change = std::max(stamp.modified.tv_sec, stamp.changed.tv_sec);
         cache.trusted = cache.trusted && now.tv_sec - last_change > racy_seconds;
     }
-    return cache.entries;
+    return cache.listing;
 }
 
 // The size DOS reports for a listed file: what it holds now, at most 4 GB.
-uint32_t size_of(const DirEntry& entry) {
+uint32_t size_of(const Found& entry) {
     if (entry.directory) return 0;
     std::error_code ec;
     const uintmax_t size = fs::file_size(fs::path(dos_files.directories[entry.layer]) / entry.host_name, ec);
@@ -353,7 +392,7 @@ bool matches(const char pattern[11], const char name[11]) {
 }
 
 void fill_found(const Search& search, uint32_t index, DosFindData* found) {
-    const DirEntry& entry = search.matches[index];
+    const Found& entry = search.matches[index];
     std::memset(found->name, 0, sizeof found->name);
     std::memcpy(found->name, entry.dos_name.data(), std::min(entry.dos_name.size(), sizeof found->name - 1));
     found->attrib = entry.directory ? FA_DIREC : FA_ARCH;
@@ -363,16 +402,16 @@ void fill_found(const Search& search, uint32_t index, DosFindData* found) {
 }
 
 // Exact host name first, then the same name in another case, then a short alias.
-const DirEntry* resolve(const std::vector<DirEntry>& entries, const std::string& name) {
-    for (const DirEntry& entry : entries) {
-        if (entry.host_name == name) return &entry;
+const Listed* resolve(const Listing& listing, const std::string& name) {
+    for (const Listed& entry : listing.entries) {
+        if (listing.host_name(entry) == name) return &entry;
     }
     const std::string wanted = upper_case(name);
-    for (const DirEntry& entry : entries) {
-        if (entry.upper_name == wanted) return &entry;
+    for (const Listed& entry : listing.entries) {
+        if (listing.upper_name(entry) == wanted) return &entry;
     }
-    for (const DirEntry& entry : entries) {
-        if (entry.dos_name == wanted) return &entry;
+    for (const Listed& entry : listing.entries) {
+        if (listing.dos_name(entry) == wanted) return &entry;
     }
     return nullptr;
 }
@@ -398,11 +437,14 @@ int dos_find_first(const char* pattern, int attrib, DosFindData* found) {
     if (!to_template(pattern, pattern_template)) return -1;
     Search search;
     search.id = dos_files.next_search_id++;
-    for (const DirEntry& entry : current_listing()) {
+    const Listing& listing = current_listing();
+    for (const Listed& entry : listing.entries) {
         if (entry.directory && (attrib & FA_DIREC) == 0) continue;
         if (!matches(pattern_template, entry.dos_fields)) continue;
-        search.matches.push_back(entry);
-        search.matches.back().size = size_of(entry);
+        Found match{entry.layer, std::string(listing.host_name(entry)), std::string(listing.dos_name(entry)),
+                    entry.directory};
+        match.size = size_of(match);
+        search.matches.push_back(std::move(match));
     }
     if (search.matches.empty()) return -1;
     if (dos_files.searches.size() == kept_searches) dos_files.searches.erase(dos_files.searches.begin());
@@ -444,9 +486,10 @@ void dos_split_name(const char* path, char name[9], char ext[5]) {
 DosFile* dos_open(const char* name) {
     if (name == nullptr || !valid_short_name(name)) return nullptr;
     if (dos_files.open_files.size() == max_open_files) return nullptr;
-    const DirEntry* entry = resolve(current_listing(), name);
+    const Listing& listing = current_listing();
+    const Listed* entry = resolve(listing, name);
     if (entry == nullptr || entry->directory) return nullptr;
-    const fs::path path = fs::path(dos_files.directories[entry->layer]) / entry->host_name;
+    const fs::path path = fs::path(dos_files.directories[entry->layer]) / listing.host_name(*entry);
     // A link is followed; what it leads to must be a regular file, checked on the open file itself.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
