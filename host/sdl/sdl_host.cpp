@@ -454,12 +454,19 @@ void SdlHost::handle(const MachineView& m, const SDL_Event& event, std::vector<H
             out.push_back(HostEvent{HostEvent::Kind::quit});
             break;
         case SDL_WINDOWEVENT:
-            // Focus and the pointer crossing the edge leave the pixels as they are.
-            if (event.window.event != SDL_WINDOWEVENT_FOCUS_GAINED &&
-                event.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
-                event.window.event != SDL_WINDOWEVENT_ENTER && event.window.event != SDL_WINDOWEVENT_LEAVE &&
-                event.window.event != SDL_WINDOWEVENT_TAKE_FOCUS &&
-                event.window.event != SDL_WINDOWEVENT_MOVED) {
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SHOWN) {
+                // The window system lost the pixels the surface still holds: they are sent again at
+                // once, outside the frames' pace, so the first frame's own exposure takes no frame.
+                if (window_shown_ && !window_damaged_ && drawn_surface_ != nullptr)
+                    SDL_UpdateWindowSurface(window_.get());
+            } else if (event.window.event != SDL_WINDOWEVENT_FOCUS_GAINED &&
+                       event.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
+                       event.window.event != SDL_WINDOWEVENT_ENTER &&
+                       event.window.event != SDL_WINDOWEVENT_LEAVE &&
+                       event.window.event != SDL_WINDOWEVENT_TAKE_FOCUS &&
+                       event.window.event != SDL_WINDOWEVENT_MOVED) {
+                // Focus and the pointer crossing the edge leave the pixels as they are.
                 window_damaged_ = true;
             }
             if (event.window.event == SDL_WINDOWEVENT_MOVED ||
