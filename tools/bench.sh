@@ -39,7 +39,7 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -1 "$work/display")"
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 
-cc -O2 -o "$work/first_frame" "$root/tools/bench/first_frame.c" -lX11
+cc -O2 -o "$work/first_frame" "$root/tools/bench/first_frame.c" -lX11 -lXext
 have_gd=0
 if [ -e /usr/include/gd.h ]; then
     cc -O2 -o "$work/gd_fills" "$root/tools/bench/gd_fills.c" -lgd && have_gd=1
