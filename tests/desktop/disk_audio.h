@@ -2,12 +2,12 @@
 // test thread's own pacing by the wall clock.
 #pragma once
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -107,6 +107,8 @@ std::vector<int16_t> played_on_time(Play play) {
         std::vector<int16_t> samples = play(pacing);
         if (pacing.on_time()) return samples;
         late_us = pacing.late_us();
+        std::printf("attempt %d: the test thread woke %lld ms late; measuring again\n", attempt + 1,
+                    static_cast<long long>(late_us / 1000));
     }
     ADD_FAILURE() << "the test thread woke up to " << late_us / 1000 << " ms late in each of " << attempts
                   << " attempts";
