@@ -26,7 +26,10 @@ done
 work=$(mktemp -d)
 pids=()
 cleanup() {
-    for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do
+        kill -9 "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -130,22 +133,26 @@ measure_tessaro() {
     result[$label,rss]=$(peak_rss_mb "$pid")
     kill "$pid"
     wait "$pid" 2>/dev/null || true
-    result[$label,dir16]=$(puzzle_ms "$binary" dir16)
-    result[$label,dir10000]=$(puzzle_ms "$binary" dir10000)
+    # In turns, so that whatever else the machine does weighs on both directories alike.
+    for _ in $(seq 9); do
+        puzzle_us "$binary" dir16 >>"$work/$label.dir16"
+        puzzle_us "$binary" dir10000 >>"$work/$label.dir10000"
+    done
+    result[$label,dir16]=$(best_ms <"$work/$label.dir16")
+    result[$label,dir10000]=$(best_ms <"$work/$label.dir10000")
 }
 
-# Best of seven headless runs of the same puzzle, in milliseconds.
-puzzle_ms() {
-    local binary=$1 dir=$2
-    for _ in 1 2 3 4 5 6 7; do
-        local t0 t1
-        t0=$(date +%s%N)
-        "$binary" --headless --speed fast --seed 1 --no-mouse --script "$work/puzzle.txt" --dir "$work/$dir" D \
-            >/dev/null 2>&1 || true
-        t1=$(date +%s%N)
-        echo $(((t1 - t0) / 1000))
-    done | sort -n | head -1 | awk '{printf "%.2f", $1 / 1000}'
+# One headless run of the same puzzle, in microseconds.
+puzzle_us() {
+    local binary=$1 dir=$2 t0 t1
+    t0=$(date +%s%N)
+    "$binary" --headless --speed fast --seed 1 --no-mouse --script "$work/puzzle.txt" --dir "$work/$dir" D \
+        >/dev/null 2>&1 || true
+    t1=$(date +%s%N)
+    echo $(((t1 - t0) / 1000))
 }
+
+best_ms() { sort -n | head -1 | awk '{printf "%.2f", $1 / 1000}'; }
 
 measure_tessaro now "$build/host/tessaro"
 labels=(now)

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/ipc.h>
@@ -102,6 +103,12 @@ int main(int argc, char** argv) {
     const long start = now_us();
     const pid_t child = fork();
     if (child == 0) {
+        /* What the program says is no part of the measure. */
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) {
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+        }
         execvp(argv[1], argv + 1);
         _exit(127);
     }
