@@ -69,8 +69,11 @@ inline std::vector<Span> sounding_spans(const std::vector<int16_t>& s) {
 }
 
 // The test thread handing changes over at their wall times, counted from its start, as the host does
-// when the emulated clock follows the wall clock. It keeps how late it woke at worst: a change handed
-// over later than half the device's latency lands late through no fault of the code under test.
+// when the emulated clock follows the wall clock, and what a busy machine did to the measurement. A
+// change handed over later than half the device's latency lands late through no fault of the code
+// under test. So does every change once the disk driver, a thread that sleeps a buffer's time between
+// buffers, was starved into running slower than the wall clock: a sound device's clock does not
+// fall behind by per cents (an idle disk driver runs a few per cent fast).
 class Pacing {
   public:
     // Times count from now.
@@ -88,29 +91,41 @@ class Pacing {
     void until(int64_t t_us) {
         until(t_us, UINT32_MAX, [] {});
     }
-    int64_t late_us() const { return late_us_; }
-    bool on_time() const { return late_us_ <= SpeakerAudio::latency_us / 2; }
+    // The device was opened, and closed: the samples it took between are its pace.
+    void opened() { opened_us_ = SpeakerAudio::wall_us(); }
+    void closed() { closed_us_ = SpeakerAudio::wall_us(); }
+
+    // Why the measurement taken with `samples` does not count, or "" when it does.
+    std::string spoilt(size_t samples) const {
+        if (late_us_ > SpeakerAudio::latency_us / 2)
+            return "the test thread woke " + std::to_string(late_us_ / 1000) + " ms late";
+        const double wall_samples = static_cast<double>(closed_us_ - opened_us_) * 44100 / 1e6;
+        if (closed_us_ > opened_us_ && static_cast<double>(samples) < 0.98 * wall_samples) {
+            return "the disk driver took " + std::to_string(samples) + " samples in " +
+                   std::to_string((closed_us_ - opened_us_) / 1000) + " ms";
+        }
+        return "";
+    }
 
   private:
     int64_t start_us_ = SpeakerAudio::wall_us();
     int64_t late_us_ = 0;
+    int64_t opened_us_ = 0, closed_us_ = 0;
 };
 
-// What `play(pacing)` recorded, played again while its thread woke too late (a busy machine), a few
-// times at most; a failure says so when no attempt kept time.
+// What `play(pacing)` recorded, played again while the busy machine spoilt the measurement, a few
+// times at most; a failure says so when no attempt counted.
 template <class Play>
 std::vector<int16_t> played_on_time(Play play) {
     constexpr int attempts = 5;
-    int64_t late_us = 0;
+    std::string why;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         Pacing pacing;
         std::vector<int16_t> samples = play(pacing);
-        if (pacing.on_time()) return samples;
-        late_us = pacing.late_us();
-        std::printf("attempt %d: the test thread woke %lld ms late; measuring again\n", attempt + 1,
-                    static_cast<long long>(late_us / 1000));
+        why = pacing.spoilt(samples.size());
+        if (why.empty()) return samples;
+        std::printf("attempt %d: %s; measuring again\n", attempt + 1, why.c_str());
     }
-    ADD_FAILURE() << "the test thread woke up to " << late_us / 1000 << " ms late in each of " << attempts
-                  << " attempts";
+    ADD_FAILURE() << "no attempt of " << attempts << " counted; the last: " << why;
     return {};
 }

@@ -33,28 +33,35 @@ class HostSoundTest : public TessaroTest {
 };
 
 TEST_F(HostSoundTest, TheDeviceSoundsTheTunesOfTheWavRecordingAcrossItsPause) {
-    const DiskDriver disk;
     const std::string wav_path = temp_path("tune.wav").string();
-    ASSERT_TRUE(wav_recorder_open(wav_path));
-    {
-        std::string error;
-        WindowPlacement placement;
-        std::unique_ptr<Host> host = create_sdl_host(DesktopOptions{}, &placement, &error);
-        ASSERT_TRUE(host) << error;
-        host_install(host.get());
-        // Each note of the normal articulation ends in a rest, so every note sounds on its own.
-        const char* tune = "MFT200O4L16CEG>C<GE";
-        ASSERT_EQ(kit_play(tune), 0);
-        // Longer than the silence after which the device pauses.
-        delay(static_cast<unsigned>(SpeakerAudio::rest_after_us / 1000 + 400));
-        ASSERT_EQ(kit_play(tune), 0);
-        delay(static_cast<unsigned>(SpeakerAudio::latency_us / 1000 + 200));
-        wav_recorder_close();
-        host_install(nullptr);
-    }
+    const std::vector<int16_t> played = played_on_time([&](Pacing& pacing) {
+        reset_everything();
+        const DiskDriver disk;
+        EXPECT_TRUE(wav_recorder_open(wav_path));
+        {
+            std::string error;
+            WindowPlacement placement;
+            std::unique_ptr<Host> host = create_sdl_host(DesktopOptions{}, &placement, &error);
+            EXPECT_TRUE(host) << error;
+            if (!host) return std::vector<int16_t>{};
+            host_install(host.get());
+            // The device opens at the first sound. Each note of the normal articulation ends in a
+            // rest, so every note sounds on its own.
+            pacing.opened();
+            const char* tune = "MFT200O4L16CEG>C<GE";
+            EXPECT_EQ(kit_play(tune), 0);
+            // Longer than the silence after which the device pauses.
+            delay(static_cast<unsigned>(SpeakerAudio::rest_after_us / 1000 + 400));
+            EXPECT_EQ(kit_play(tune), 0);
+            delay(static_cast<unsigned>(SpeakerAudio::latency_us / 1000 + 200));
+            wav_recorder_close();
+            host_install(nullptr);
+        }
+        pacing.closed();
+        return disk.samples();
+    });
     const WavData wav = read_wav(wav_path);
     ASSERT_TRUE(wav.ok);
-    const std::vector<int16_t> played = disk.samples();
     const std::vector<Span> recorded = sounding_spans(wav.samples), sounded = sounding_spans(played);
     ASSERT_EQ(recorded.size(), 12u);
     ASSERT_EQ(sounded.size(), recorded.size());

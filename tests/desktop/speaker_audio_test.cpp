@@ -28,6 +28,7 @@ TEST(SpeakerAudioTest, DiskDriverReceivesTheTonesAtTheirEmulatedSpacing) {
         const DiskDriver disk;
         {
             SpeakerAudio audio;
+            pacing.opened();
             EXPECT_TRUE(audio.open()) << audio.error();
             // Each change arrives at its emulated time, as the clock follows the wall clock; the disk
             // driver takes samples at the pace of a real device.
@@ -38,6 +39,7 @@ TEST(SpeakerAudioTest, DiskDriverReceivesTheTonesAtTheirEmulatedSpacing) {
             }
             SDL_Delay(static_cast<Uint32>(SpeakerAudio::latency_us / 1000 + 300));
         }
+        pacing.closed();
         return disk.samples();
     });
 
@@ -83,6 +85,7 @@ TEST(SpeakerAudioTest, RunsOfTonesKeepTheirLengthsWhileTheSilencesTakeUpTheDrift
         const DiskDriver disk;
         {
             SpeakerAudio audio;
+            pacing.opened();
             EXPECT_TRUE(audio.open()) << audio.error();
             SDL_Delay(300);  // past the device's start
             pacing.start();
@@ -101,6 +104,7 @@ TEST(SpeakerAudioTest, RunsOfTonesKeepTheirLengthsWhileTheSilencesTakeUpTheDrift
             }
             SDL_Delay(static_cast<Uint32>(SpeakerAudio::latency_us / 1000 + 300));
         }
+        pacing.closed();
         return disk.samples();
     });
 
@@ -138,6 +142,7 @@ std::vector<int16_t> play_tune_twice(bool pauses, Pacing& pacing, int* pauses_se
     *pauses_seen = 0;
     {
         SpeakerAudio audio(pauses);
+        pacing.opened();
         EXPECT_TRUE(audio.open()) << audio.error();
         SDL_Delay(200);  // past the device's start
         pacing.start();
@@ -157,6 +162,7 @@ std::vector<int16_t> play_tune_twice(bool pauses, Pacing& pacing, int* pauses_se
         }
         wait_until(2 * again_us);
     }
+    pacing.closed();
     return disk.samples();
 }
 
