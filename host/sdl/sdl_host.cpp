@@ -219,7 +219,11 @@ bool SdlHost::start(std::string* error) {
 
 void SdlHost::start_opening_audio() {
     if (audio_ || audio_opener_.joinable()) return;
-    audio_opener_ = std::thread([this] { opened_audio_ = std::make_unique<SpeakerAudio>(); });
+    audio_opener_ = std::thread([this] {
+        opened_audio_ = std::make_unique<SpeakerAudio>();
+        // What SDL kept for this thread (its error message) goes with it.
+        SDL_TLSCleanup();
+    });
 }
 
 SpeakerAudio& SdlHost::audio() {

@@ -72,8 +72,9 @@ inline std::vector<Span> sounding_spans(const std::vector<int16_t>& s) {
 // when the emulated clock follows the wall clock, and what a busy machine did to the measurement. A
 // change handed over later than half the device's latency lands late through no fault of the code
 // under test. So does every change once the disk driver, a thread that sleeps a buffer's time between
-// buffers, was starved into running slower than the wall clock: a sound device's clock does not
-// fall behind by per cents (an idle disk driver runs a few per cent fast).
+// buffers, was starved into running slower than the wall clock, or was likely held up (the test's own
+// thread was): a sound device's clock does not fall behind by per cents or stop for a buffer's time
+// (an idle disk driver runs a few per cent fast).
 class Pacing {
   public:
     // Times count from now.
@@ -83,7 +84,9 @@ class Pacing {
     void until(int64_t t_us, Uint32 slice_ms, Meanwhile meanwhile) {
         const int64_t due = start_us_ + t_us;
         for (int64_t now = SpeakerAudio::wall_us(); now < due; now = SpeakerAudio::wall_us()) {
-            SDL_Delay(std::clamp(static_cast<Uint32>((due - now) / 1000), Uint32{1}, slice_ms));
+            const Uint32 ms = std::clamp(static_cast<Uint32>((due - now) / 1000), Uint32{1}, slice_ms);
+            SDL_Delay(ms);
+            kept_waiting_us_ = std::max(kept_waiting_us_, SpeakerAudio::wall_us() - now - int64_t{ms} * 1000);
             meanwhile();
         }
         late_us_ = std::max(late_us_, SpeakerAudio::wall_us() - due);
@@ -99,6 +102,10 @@ class Pacing {
     std::string spoilt(size_t samples) const {
         if (late_us_ > SpeakerAudio::latency_us / 2)
             return "the test thread woke " + std::to_string(late_us_ / 1000) + " ms late";
+        if (kept_waiting_us_ > buffer_us) {
+            return "the test thread was kept from running " + std::to_string(kept_waiting_us_ / 1000) +
+                   " ms after a sleep";
+        }
         const double wall_samples = static_cast<double>(closed_us_ - opened_us_) * 44100 / 1e6;
         if (closed_us_ > opened_us_ && static_cast<double>(samples) < 0.98 * wall_samples) {
             return "the disk driver took " + std::to_string(samples) + " samples in " +
@@ -111,6 +118,10 @@ class Pacing {
     int64_t start_us_ = SpeakerAudio::wall_us();
     int64_t late_us_ = 0;
     int64_t opened_us_ = 0, closed_us_ = 0;
+    // The longest a wake-up waited for the processor: a machine that keeps a thread waiting longer
+    // than one device buffer (512 samples) moves the disk driver's clock by as much.
+    int64_t kept_waiting_us_ = 0;
+    static constexpr int64_t buffer_us = 512 * 1'000'000 / 44100;
 };
 
 // What `play(pacing)` recorded, played again while the busy machine spoilt the measurement, a few

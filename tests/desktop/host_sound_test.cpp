@@ -25,9 +25,11 @@ class HostSoundTest : public TessaroTest {
         TessaroTest::SetUp();
         // The window is not looked at: SDL's driver that draws nowhere, asked for by name.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);  // no desktop session to talk to
     }
     void TearDown() override {
         unsetenv("SDL_VIDEODRIVER");
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
         TessaroTest::TearDown();
     }
 };

@@ -54,6 +54,7 @@ TEST_F(HostStartTest, OpensOnlyAWindowThatCanBeSeen) {
         const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
         const ScopedEnv driver("SDL_VIDEODRIVER", c.driver);
         const ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+        const ScopedEnv session("DBUS_SESSION_BUS_ADDRESS", "disabled:");  // no desktop session either
         std::string error;
         WindowPlacement placement;
         std::unique_ptr<Host> host = create_sdl_host(DesktopOptions{}, &placement, &error);
