@@ -32,11 +32,13 @@ uint8_t* gfx_active_pixels() {
     return graphics_state.pages[graphics_state.active_page].data();
 }
 
-void gfx_active_changed(long left, long top, long right, long bottom) {
+void gfx_active_changed(long long left, long long top, long long right, long long bottom) {
     GraphicsState& g = graphics_state;
     if (g.active_page != g.visual_page) return;
     ++g.generation;
-    auto coordinate = [](long v) { return static_cast<int>(std::clamp<long>(v, -1, max_image_side * 4L)); };
+    auto coordinate = [](long long v) {
+        return static_cast<int>(std::clamp<long long>(v, -1, max_image_side * 4LL));
+    };
     frame_changes_add(g.visible_changes, coordinate(left), coordinate(top), coordinate(right),
                       coordinate(bottom), gfx_width(), gfx_height());
 }

@@ -62,7 +62,7 @@ int gfx_height();
 uint8_t* gfx_active_pixels();
 // A drawing call changed the active page between the corners given (inclusive, either order, clipped
 // to the screen): the host must show them again if it is the visible page.
-void gfx_active_changed(long left, long top, long right, long bottom);
+void gfx_active_changed(long long left, long long top, long long right, long long bottom);
 // Something the visible frame shows changed (palette, visible page, mode).
 void gfx_frame_changed();
 // Drawing settings as a mode set leaves them.
