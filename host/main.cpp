@@ -1,7 +1,6 @@
 // tessaro: brings up the emulated PC from the command line, gives it a host and runs the game.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -15,6 +14,7 @@
 #include "host/command_line.h"
 #include "host/exit_status.h"
 #include "host/headless/headless_host.h"
+#include "host/headless/script_file.h"
 #include "host/player/picture_import.h"
 #include "host/player/player_dirs.h"
 #include "host/player/settings.h"
@@ -25,6 +25,7 @@
 #include "platform/recording/wav_recorder.h"
 #include "platform/services/console.h"
 #include "platform/services/dos_files.h"
+#include "platform/services/plain_file.h"
 #ifdef TESSARO_HAVE_SDL
 #include "host/sdl/sdl_host.h"
 #endif
@@ -72,12 +73,10 @@ std::unique_ptr<Host> make_headless_host(const CommandLine& cl) {
     }
     if (cl.script.empty())
         return std::make_unique<HeadlessHost>(std::make_unique<std::istringstream>(), false);
-    std::error_code ec;
-    auto file = std::make_unique<std::ifstream>(cl.script);
-    // A directory opens as a stream on some systems and only fails at the first read.
-    if (!*file || fs::is_directory(cl.script, ec))
-        throw StartupError{"cannot read the script \"" + cl.script + "\""};
-    return std::make_unique<HeadlessHost>(std::move(file), false);
+    // Only a plain file: a pipe or a device given as FILE would keep the open waiting.
+    const int fd = open_plain_file(cl.script);
+    if (fd < 0) throw StartupError{"cannot read the script \"" + cl.script + "\""};
+    return std::make_unique<HeadlessHost>(script_stream(fd), false);
 }
 
 std::unique_ptr<Host> make_host(const CommandLine& cl, [[maybe_unused]] WindowPlacement* window) {

@@ -17,6 +17,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/services/plain_file.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -490,14 +492,10 @@ DosFile* dos_open(const char* name) {
     const Listed* entry = resolve(listing, name);
     if (entry == nullptr || entry->directory) return nullptr;
     const fs::path path = fs::path(dos_files.directories[entry->layer]) / listing.host_name(*entry);
-    // A link is followed; what it leads to must be a regular file, checked on the open file itself.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A link is followed; what the entry leads to now must be a plain file, checked on the open
+    // file itself, and the open never waits for the writer of a pipe.
+    const int fd = open_plain_file(path.string());
     if (fd < 0) return nullptr;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
     auto file = std::make_unique<OpenFile>();
     file->file.reset(fdopen(fd, "rb"));
     if (!file->file) {
