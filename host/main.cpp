@@ -188,12 +188,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tessaro: unexpected failure: %s\n", failure.what());
         status = exit_failure;
     }
-    if (wav_recorder_active()) wav_recorder_close();
+    // A trace or recording that lost some of its writes says so in the status, whatever the end.
+    const bool recorded = wav_recorder_close();
     host_install(nullptr);
     host.reset();
     if (std::string why; !save_settings(&settings, cl, window, &why))
         std::fprintf(stderr, "tessaro: %s\n", why.c_str());
+    if (!recorded || trace_write_failed()) status = exit_failure;
     TraceEvent("exit").field("status", static_cast<long>(status));
-    trace_close();
+    if (!trace_close()) status = exit_failure;
     return status;
 }

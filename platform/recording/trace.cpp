@@ -1,7 +1,10 @@
 #include "platform/recording/trace.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "platform/devices/clock.h"
 
@@ -14,9 +17,19 @@ struct FileCloser {
 struct TraceOutput {
     std::unique_ptr<std::FILE, FileCloser> owned;  // a trace file; empty for standard output
     std::FILE* out = nullptr;
+    std::string name;     // as the message names it
+    bool failed = false;  // a write failed: reported, and nothing more is written
 };
 
 TraceOutput trace_output;
+
+// Once per trace: the lines after a lost one would leave a hole that no reader could see.
+void write_failed(int error) {
+    if (trace_output.failed) return;
+    trace_output.failed = true;
+    std::fprintf(stderr, "tessaro: cannot write the trace %s: %s\n", trace_output.name.c_str(),
+                 std::strerror(error));
+}
 
 void append_string(std::string& line, const char* text) {
     static constexpr char hex[] = "0123456789abcdef";
@@ -61,10 +74,12 @@ TraceEvent::TraceEvent(const char* ev) : on_(trace_enabled()) {
 }
 
 TraceEvent::~TraceEvent() {
-    if (!on_ || trace_output.out == nullptr) return;
+    if (!on_ || trace_output.out == nullptr || trace_output.failed) return;
     line_ += "}\n";
-    std::fputs(line_.c_str(), trace_output.out);
-    std::fflush(trace_output.out);
+    errno = 0;
+    if (std::fputs(line_.c_str(), trace_output.out) == EOF || std::fflush(trace_output.out) != 0) {
+        write_failed(errno);
+    }
 }
 
 TraceEvent& TraceEvent::field(const char* key, long value) {
@@ -118,15 +133,28 @@ bool trace_open(const std::string& destination) {
     if (destination.empty()) return true;
     if (destination == "-") {
         trace_output.out = stdout;
+        trace_output.name = "to standard output";
         return true;
     }
     trace_output.owned.reset(std::fopen(destination.c_str(), "w"));
     trace_output.out = trace_output.owned.get();
+    trace_output.name = "\"" + destination + "\"";
     return trace_output.out != nullptr;
 }
 
-void trace_close() {
-    if (trace_output.out != nullptr) std::fflush(trace_output.out);
-    trace_output.owned.reset();
-    trace_output.out = nullptr;
+bool trace_write_failed() {
+    return trace_output.failed;
+}
+
+bool trace_close() {
+    errno = 0;
+    if (trace_output.out != nullptr && !trace_output.failed && std::fflush(trace_output.out) != 0) {
+        write_failed(errno);
+    }
+    if (std::FILE* file = trace_output.owned.release(); file != nullptr && std::fclose(file) != 0) {
+        write_failed(errno);
+    }
+    const bool written = !trace_output.failed;
+    trace_output = TraceOutput{};
+    return written;
 }

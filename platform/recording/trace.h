@@ -26,4 +26,8 @@ class TraceEvent {
 bool trace_enabled();
 // Platform side: "-" for standard output, a path, or "" for off.
 bool trace_open(const std::string& destination);
-void trace_close();
+// A line could not be written (a full disk): the first failure is reported on standard error with
+// the trace's name, and no line is written after it.
+bool trace_write_failed();
+// False when some line, or the end of the file, was not written.
+bool trace_close();

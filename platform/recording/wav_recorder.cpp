@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/devices/clock.h"
@@ -17,8 +20,10 @@ struct FileCloser {
 
 struct WavRecorder {
     std::unique_ptr<std::FILE, FileCloser> file;
+    std::string path;
     SpeakerWave wave{wav_sample_rate};
     int64_t samples_written = 0;
+    bool failed = false;  // a write failed: reported, and the rest of the recording is dropped
 };
 
 std::unique_ptr<WavRecorder> recorder;
@@ -57,6 +62,13 @@ std::vector<uint8_t> wav_header(uint32_t data_bytes) {
     return h;
 }
 
+void write_failed(int error) {
+    if (recorder->failed) return;
+    recorder->failed = true;
+    std::fprintf(stderr, "tessaro: cannot write the recording \"%s\": %s\n", recorder->path.c_str(),
+                 std::strerror(error));
+}
+
 int64_t sample_at(int64_t t_us) {
     return (t_us * wav_sample_rate + 500000) / 1000000;
 }
@@ -65,6 +77,7 @@ int64_t sample_at(int64_t t_us) {
 void record_until(int64_t end) {
     std::array<int16_t, 4096> block;
     std::array<uint8_t, 2 * 4096> bytes;
+    if (recorder->failed) return;
     while (recorder->samples_written < end) {
         const auto n = static_cast<size_t>(
             std::min<int64_t>(end - recorder->samples_written, static_cast<int64_t>(block.size())));
@@ -74,7 +87,11 @@ void record_until(int64_t end) {
             bytes[2 * i] = static_cast<uint8_t>(sample);
             bytes[2 * i + 1] = static_cast<uint8_t>(sample >> 8);
         }
-        std::fwrite(bytes.data(), 1, 2 * n, recorder->file.get());
+        errno = 0;
+        if (std::fwrite(bytes.data(), 1, 2 * n, recorder->file.get()) != 2 * n) {
+            write_failed(errno);
+            return;
+        }
         recorder->samples_written += static_cast<int64_t>(n);
     }
 }
@@ -89,19 +106,27 @@ bool wav_recorder_open(const std::string& path) {
     if (std::fwrite(header.data(), 1, header.size(), file.get()) != header.size()) return false;
     recorder = std::make_unique<WavRecorder>();
     recorder->file = std::move(file);
+    recorder->path = path;
     return true;
 }
 
-void wav_recorder_close() {
-    if (!recorder) return;
+bool wav_recorder_close() {
+    if (!recorder) return true;
     record_until(sample_at(clock_us()));
     // The largest data size a WAV header can state; longer recordings keep their samples.
     const int64_t data_bytes = std::min<int64_t>(2 * recorder->samples_written, 0xFFFFFFFFll - 36);
     const std::vector<uint8_t> header = wav_header(static_cast<uint32_t>(data_bytes));
-    if (std::fseek(recorder->file.get(), 0, SEEK_SET) == 0) {
-        std::fwrite(header.data(), 1, header.size(), recorder->file.get());
+    errno = 0;
+    if (!recorder->failed &&
+        (std::fseek(recorder->file.get(), 0, SEEK_SET) != 0 ||
+         std::fwrite(header.data(), 1, header.size(), recorder->file.get()) != header.size())) {
+        write_failed(errno);
     }
+    errno = 0;
+    if (std::fclose(recorder->file.release()) != 0) write_failed(errno);
+    const bool written = !recorder->failed;
     recorder.reset();
+    return written;
 }
 
 bool wav_recorder_active() {

@@ -9,8 +9,10 @@ inline constexpr int wav_sample_rate = 44100;
 
 // False (and nothing recorded) when the file cannot be created.
 bool wav_recorder_open(const std::string& path);
-// Records up to the emulated time now and completes the file.
-void wav_recorder_close();
+// Records up to the emulated time now and completes the file. False when some of it could not be
+// written (a full disk): the first failure is reported on standard error with the file's name, and
+// nothing is recorded after it.
+bool wav_recorder_close();
 bool wav_recorder_active();
 
 // Called by the speaker on every change.
