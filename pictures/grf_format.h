@@ -36,6 +36,8 @@ constexpr int grf_offset_check_4 = 60;
 constexpr int grf_palette_size = 16;
 constexpr int grf_info_text_size = 14;
 constexpr int grf_seed_size = 7;
+// The renderer reads at most this many seeds; the rest of the file is not read.
+constexpr int grf_max_seeds = 4096;
 
 // One flood-fill seed as the file holds it.
 struct FillSeed {

@@ -5,6 +5,7 @@
 #include "app/display.h"
 #include "pictures/grf.h"
 #include "pictures/grf_format.h"
+#include "pictures/grf_regions.h"
 #include "platform/graphics/graphics.h"
 #include "platform/recording/trace.h"
 #include "platform/services/dos_files.h"
@@ -116,18 +117,25 @@ int stream_byte(GrfReader& in) {
     return b < 0 ? grf_paper_byte : b;
 }
 
+// A picture point that lands off the screen is not handed to the graphics library at all: it
+// would change nothing there and only cost drawing time.
 struct Plotter {
     int ink_color;
     int x_scale;
     int y_scale;
+    int max_x;
+    int max_y;
+    GrfRegions* regions;
     void plot(int x, int y) const {
-        if (x_scale == 1 && y_scale == 1) {
-            putpixel(x, y, ink_color);
-            return;
-        }
         const int sx = x / x_scale;
         const int sy = y / y_scale;
-        if (getpixel(sx, sy) != static_cast<unsigned>(ink_color)) putpixel(sx, sy, ink_color);
+        if (sx < 0 || sy < 0 || sx > max_x || sy > max_y) return;
+        regions->ink(sx, sy);
+        if (x_scale == 1 && y_scale == 1) {
+            putpixel(sx, sy, ink_color);
+        } else if (getpixel(sx, sy) != static_cast<unsigned>(ink_color)) {
+            putpixel(sx, sy, ink_color);
+        }
     }
 };
 
@@ -165,35 +173,46 @@ void decode_outline(GrfReader& in, const GrfHeader& h, int height, const Plotter
     }
 }
 
+constexpr int solid_pattern = grf_pattern_count - 1;
+
 // The fill of one seed. Tables are indexed by file bytes: a value past a table's end takes its
 // last entry.
-void set_seed_fill(const FillSeed& seed, int paper_color, uint8_t color_scheme) {
-    const int mono_pattern = std::min<int>(seed.mono_pattern, grf_pattern_count - 1);
+SeedFill fill_of(const FillSeed& seed, int paper_color, uint8_t color_scheme) {
     const int cga_shade = std::min<int>(seed.cga_shade, grf_shade_count - 1);
-    if (color_scheme == 0) {
-        setfillstyle(SOLID_FILL, seed.color);
-    } else if (color_scheme == 1) {
-        setfillpattern(fill_patterns[mono_pattern], paper_color);
-    } else {
-        setfillstyle(SOLID_FILL, 0);
-        setfillpattern(fill_patterns[cga_fill_pattern[cga_shade]], cga_fill_color[cga_shade]);
-    }
+    if (color_scheme == 0) return {solid_pattern, seed.color};
+    if (color_scheme == 1) return {std::min<int>(seed.mono_pattern, solid_pattern), paper_color};
+    return {cga_fill_pattern[cga_shade], cga_fill_color[cga_shade]};
 }
 
-// Seeds up to the first incomplete record, each held in the one record while it is filled.
-void fill_seeds(GrfReader& in, int paper_color, int x_scale, int y_scale, uint8_t color_scheme) {
+void set_seed_fill(const SeedFill& fill, uint8_t color_scheme) {
+    if (color_scheme == 0) {
+        setfillstyle(SOLID_FILL, fill.color);
+        return;
+    }
+    if (color_scheme == 2) setfillstyle(SOLID_FILL, 0);
+    setfillpattern(fill_patterns[fill.pattern], fill.color);
+}
+
+// Seeds up to the first incomplete record, grf_max_seeds at most, each held in the one record while
+// it is filled.
+void fill_seeds(GrfReader& in, int paper_color, int x_scale, int y_scale, uint8_t color_scheme,
+                GrfRegions& regions) {
     uint8_t record[grf_seed_size];
     FillSeed seed;
-    while (dos_read(record, sizeof record, in.file) == sizeof record) {
+    for (int count = 0; count < grf_max_seeds && dos_read(record, sizeof record, in.file) == sizeof record;
+         ++count) {
         seed.x = static_cast<int16_t>(static_cast<uint16_t>(record[0] | record[1] << 8));
         seed.y = static_cast<int16_t>(static_cast<uint16_t>(record[2] | record[3] << 8));
         seed.color = record[4];
         seed.cga_shade = record[5];
         seed.mono_pattern = record[6];
-        set_seed_fill(seed, paper_color, color_scheme);
+        const SeedFill fill = fill_of(seed, paper_color, color_scheme);
+        set_seed_fill(fill, color_scheme);
         const int sx = seed.x / x_scale;
         const int sy = seed.y / y_scale;
         if (sx < 0 || sy < 0 || sx > getmaxx() || sy > getmaxy()) continue;
+        const bool leaves_border = fill.pattern != solid_pattern || (fill.color & getmaxcolor()) == 0;
+        if (!regions.take(sx, sy, fill, leaves_border)) continue;
         floodfill(sx, sy, 0);
     }
 }
@@ -220,8 +239,14 @@ void render_grf(const char* status_text, const char* path, int ink_color, int pa
     rectangle(0, 0, screen_metrics.max_x, screen_metrics.max_y - 12);
     setcolor(paper_color);
 
-    decode_outline(in, header, height, Plotter{ink_color, x_scale, y_scale});
-    fill_seeds(in, paper_color, x_scale, y_scale, color_scheme);
+    // The fills stop at colour 0: the frame and outline are that border when the ink is colour 0
+    // and the paper is not.
+    GrfRegions regions;
+    const int max_color = getmaxcolor();
+    regions.start(getmaxx() + 1, getmaxy() + 1, screen_metrics.max_x, screen_metrics.max_y - 12,
+                  (ink_color & max_color) == 0 && (paper_color & max_color) != 0);
+    decode_outline(in, header, height, Plotter{ink_color, x_scale, y_scale, getmaxx(), getmaxy(), &regions});
+    fill_seeds(in, paper_color, x_scale, y_scale, color_scheme, regions);
     TraceEvent("picture").field("path", path).field("kind", "grf");
 
     setfillstyle(EMPTY_FILL, ink_color);

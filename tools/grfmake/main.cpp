@@ -242,6 +242,11 @@ int run(const Options& o) {
                      image.stream.size(), grf_max_stream_length);
         return exit_refused;
     }
+    if (map.regions.size() > static_cast<size_t>(grf_max_seeds)) {
+        std::fprintf(stderr, "grfmake: the picture has %zu regions, more than the %d seeds the game reads\n",
+                     map.regions.size(), grf_max_seeds);
+        return exit_refused;
+    }
     const SchemeChoice choice = choose_schemes(map.regions, outline_pixels, read_screen_colors());
     image.header.palette = choice.palette;
     image.header.cga_mode = choice.cga_mode;

@@ -62,6 +62,15 @@ PixelSet GrfTest::inner_ink() {
     return ink;
 }
 
+std::vector<uint8_t> GrfTest::screen_pixels() {
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y <= getmaxy(); ++y) {
+        for (int x = 0; x <= getmaxx(); ++x)
+            pixels.push_back(static_cast<uint8_t>(getpixel(x, y)));
+    }
+    return pixels;
+}
+
 unsigned GrfTest::pixel(int x, int y) {
     return getpixel(x, y);
 }

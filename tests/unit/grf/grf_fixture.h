@@ -53,6 +53,8 @@ class GrfTest : public TessaroTest {
 
     // Ink (colour 0) pixels strictly inside the frame of the drawing area.
     static PixelSet inner_ink();
+    // The whole active page, row by row.
+    static std::vector<uint8_t> screen_pixels();
     static unsigned pixel(int x, int y);
 
     std::string directory_;

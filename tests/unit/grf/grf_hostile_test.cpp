@@ -20,15 +20,6 @@ GrfImage small_picture() {
     return image;
 }
 
-std::vector<uint8_t> screen_pixels() {
-    std::vector<uint8_t> pixels;
-    for (int y = 0; y <= getmaxy(); ++y) {
-        for (int x = 0; x <= getmaxx(); ++x)
-            pixels.push_back(static_cast<uint8_t>(getpixel(x, y)));
-    }
-    return pixels;
-}
-
 // Every prefix of a valid file, the empty file and the one-byte file among them: a prefix that
 // cuts off a check byte fails after drawing; one that keeps them all draws without failing.
 class Truncated : public GrfTest, public ::testing::WithParamInterface<const GrfProfile*> {};
