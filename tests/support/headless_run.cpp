@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,9 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A run that hangs is killed after this long, so a faulty build cannot stall the suite.
-constexpr unsigned run_limit_seconds = 120;
 
 std::vector<std::string> command_for(const RunOptions& options, bool script_on_stdin, TraceTo trace) {
     std::vector<std::string> args = {TESSARO_BINARY};
@@ -71,7 +69,7 @@ std::map<std::string, std::string> environment_for(const RunOptions& options, co
 
 // Starts the program in `dir` with the given descriptors as its standard streams.
 pid_t spawn(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-            const fs::path& dir, int in, int out, int err) {
+            const fs::path& dir, int in, int out, int err, unsigned time_limit_seconds) {
     std::vector<char*> argv;
     std::vector<std::string> copies = args;
     for (std::string& arg : copies)
@@ -89,18 +87,21 @@ pid_t spawn(const std::vector<std::string>& args, const std::map<std::string, st
             else
                 setenv(name.c_str(), value.c_str(), 1);
         }
-        alarm(run_limit_seconds);
+        alarm(time_limit_seconds);
         execv(argv[0], argv.data());
         _exit(127);
     }
     return pid;
 }
 
-int wait_status(pid_t pid) {
+// The exit status, and the most memory the program held, in KiB.
+int wait_status(pid_t pid, long* max_rss_kb) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
+    struct rusage usage {};
+    while (wait4(pid, &status, 0, &usage) < 0) {
         if (errno != EINTR) return -1;
     }
+    *max_rss_kb = usage.ru_maxrss;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -153,11 +154,12 @@ RunResult run_tessaro(const RunOptions& options) {
     const int out = open(run.path("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int err = open(run.path("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const pid_t pid = spawn(command_for(options, options.script_on_stdin, options.trace),
-                            environment_for(options, run.dir.path()), run.dir.path(), in, out, err);
+                            environment_for(options, run.dir.path()), run.dir.path(), in, out, err,
+                            options.time_limit_seconds);
     close(in);
     close(out);
     close(err);
-    run.status = pid > 0 ? wait_status(pid) : -1;
+    run.status = pid > 0 ? wait_status(pid, &run.max_rss_kb) : -1;
     run.out = read_file(run.path("stdout.txt"));
     run.err = read_file(run.path("stderr.txt"));
     const bool in_stdout = options.trace == TraceTo::standard_output;
@@ -175,9 +177,9 @@ RunResult run_tessaro_interactive(const RunOptions& options, const PollAnswer& a
     if (pipe2(to_child, O_CLOEXEC) != 0 || pipe2(from_child, O_CLOEXEC) != 0) return run;
     const int err = open(run.path("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     signal(SIGPIPE, SIG_IGN);
-    const pid_t pid =
-        spawn(command_for(effective, true, TraceTo::standard_output),
-              environment_for(effective, run.dir.path()), run.dir.path(), to_child[0], from_child[1], err);
+    const pid_t pid = spawn(command_for(effective, true, TraceTo::standard_output),
+                            environment_for(effective, run.dir.path()), run.dir.path(), to_child[0],
+                            from_child[1], err, options.time_limit_seconds);
     close(to_child[0]);
     close(from_child[1]);
     close(err);
@@ -215,7 +217,7 @@ RunResult run_tessaro_interactive(const RunOptions& options, const PollAnswer& a
     }
     if (input >= 0) close(input);
     close(from_child[0]);
-    run.status = pid > 0 ? wait_status(pid) : -1;
+    run.status = pid > 0 ? wait_status(pid, &run.max_rss_kb) : -1;
     run.err = read_file(run.path("stderr.txt"));
     split_output(&run, run.out, true);
     return run;

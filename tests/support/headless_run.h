@@ -43,11 +43,13 @@ struct RunOptions {
     std::map<std::string, std::filesystem::path> links;  // relative path -> target, linked before the run
     std::map<std::string, std::string> env;              // variables set for the run ("" unsets one)
     bool headless = true;                                // false: no --headless, trace, script or speed
+    unsigned time_limit_seconds = 120;                   // a run still going then is ended (status -1)
 };
 
 struct RunResult {
-    int status = -1;  // exit status; -1 when the program was killed by a signal
-    std::string out;  // standard output as written (trace lines included with TraceTo::standard_output)
+    int status = -1;      // exit status; -1 when the program was killed by a signal
+    long max_rss_kb = 0;  // the most memory the program held
+    std::string out;      // standard output as written (trace lines included with TraceTo::standard_output)
     std::string err;
     std::vector<std::string> text_lines;  // lines of standard output that are not trace lines
     std::vector<TraceRecord> trace;

@@ -1,0 +1,127 @@
+// The soak: whole games of random keyboard and mouse play over every option letter and level,
+// driven line by line through a headless script and checked from the trace. The suite runs a
+// short soak; tools/soak.sh runs a long one through the environment:
+//
+//   TESSARO_SOAK_GAMES     games to play (default 16: every letter once, every level)
+//   TESSARO_SOAK_PUZZLES   grades a game plays to before it stops (default 2)
+//   TESSARO_SOAK_SEED      the first game's seed (default 1)
+//   TESSARO_SOAK_MEMORY_PUZZLES  grades of the long game the memory test compares (default 12)
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/headless_run.h"
+#include "soak/random_player.h"
+#include "soak/trace_checks.h"
+
+namespace {
+
+long setting(const char* name, long fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? std::strtol(value, nullptr, 10) : fallback;
+}
+
+struct Letter {
+    const char* letter;
+    const char* machine;
+};
+
+// Every option letter, on the machine its adapter needs; the letters that leave the adapter to
+// detection meet several machines.
+constexpr Letter letters[] = {{"V", "vga"},     {"E", "ega"},  {"F", "ega"}, {"L", "ega64"},
+                              {"N", "egamono"}, {"C", "cga"},  {"G", "cga"}, {"M", "mcga"},
+                              {"Q", "mcga"},    {"H", "herc"}, {"A", "att"}, {"D", "egamono"},
+                              {"J", "ega"},     {"P", "vga"},  {"K", "cga"}, {"S", "herc"}};
+constexpr int level_count = 5;
+
+const std::string ran_out = "tessaro: the script ran out while the game waited for input\n";
+
+struct Game {
+    RunResult run;
+    TraceChecks checks;
+    std::string name;
+};
+
+Game play_game(long number, long seed, long grades) {
+    const Letter& letter = letters[number % static_cast<long>(std::size(letters))];
+    const int level = static_cast<int>(number % level_count);
+    Game game;
+    game.name = std::string(letter.letter) + " on " + letter.machine + ", level " + std::to_string(level) +
+                ", seed " + std::to_string(seed);
+    RunOptions options;
+    options.args = {"--seed",  std::to_string(seed), "--machine",  letter.machine,
+                    "--speed", "original",           letter.letter};
+    options.time_limit_seconds = 3600;
+    RandomPlayer player(static_cast<uint64_t>(seed), level, grades);
+    size_t seen = 0;
+    game.run = run_tessaro_interactive(options, [&](const std::vector<TraceRecord>& trace) {
+        for (; seen < trace.size(); ++seen)
+            game.checks.take(trace[seen]);
+        return player.answer(game.checks);
+    });
+    return game;
+}
+
+// Each game ends when its player closes the script (3) or leaves through EXIT TO DOS (1); nothing
+// else may show on standard error, and the trace must bear out every check.
+void expect_sound(const Game& game) {
+    EXPECT_TRUE(game.run.status == 1 || game.run.status == 3) << game.name << ": status " << game.run.status;
+    EXPECT_TRUE(game.run.err.empty() || game.run.err == ran_out) << game.name << ": " << game.run.err;
+    EXPECT_TRUE(game.run.trace_errors.empty()) << game.name << ": " << game.run.trace_errors.front();
+    const std::vector<std::string>& violations = game.checks.violations();
+    for (size_t i = 0; i < violations.size() && i < 10; ++i)
+        ADD_FAILURE() << game.name << ": " << violations[i];
+}
+
+TEST(Soak, RandomPlayKeepsEveryTraceCheck) {
+    const long games = setting("TESSARO_SOAK_GAMES", static_cast<long>(std::size(letters)));
+    const long grades = setting("TESSARO_SOAK_PUZZLES", 2);
+    const long first_seed = setting("TESSARO_SOAK_SEED", 1);
+    SoakCounts total;
+    double emulated_hours = 0;
+    long most_memory_kb = 0;
+    for (long number = 0; number < games; ++number) {
+        const Game game = play_game(number, first_seed + number, grades);
+        expect_sound(game);
+        const SoakCounts& counts = game.checks.counts();
+        total.puzzles += counts.puzzles;
+        total.grades += counts.grades;
+        total.peeks += counts.peeks;
+        total.selects += counts.selects;
+        total.menus += counts.menus;
+        if (!game.run.trace.empty()) emulated_hours += static_cast<double>(game.run.trace.back().t) / 3.6e6;
+        most_memory_kb = std::max(most_memory_kb, game.run.max_rss_kb);
+    }
+    EXPECT_GT(total.grades, 0) << "no game was played to its grade";
+    std::printf(
+        "soak: games %ld, puzzles %ld, grades %ld, peeks %ld, selects %ld, menus %ld, emulated hours %.1f, "
+        "most memory %ld KiB\n",
+        games, total.puzzles, total.grades, total.peeks, total.selects, total.menus, emulated_hours,
+        most_memory_kb);
+}
+
+// One game of many puzzles holds no more memory than one of two: nothing piles up per puzzle. The
+// sanitizers keep freed memory aside for a while, so they would blur the figures.
+TEST(Soak, MemoryAfterManyPuzzlesEqualsMemoryAfterTwo) {
+#if TESSARO_SANITIZED
+    GTEST_SKIP() << "the sanitizers' quarantine makes memory figures meaningless";
+#endif
+    const long long_grades = setting("TESSARO_SOAK_MEMORY_PUZZLES", 12);
+    const long seed = setting("TESSARO_SOAK_SEED", 1);
+    const Game short_game = play_game(0, seed, 2);
+    const Game long_game = play_game(0, seed, long_grades);
+    expect_sound(short_game);
+    expect_sound(long_game);
+    ASSERT_EQ(long_game.checks.counts().grades, long_grades) << "the long game ended early";
+    constexpr long slack_kb = 256;  // the allocator's page-sized rounding
+    EXPECT_LE(long_game.run.max_rss_kb, short_game.run.max_rss_kb + slack_kb)
+        << "after 2 puzzles " << short_game.run.max_rss_kb << " KiB, after " << long_grades << " "
+        << long_game.run.max_rss_kb << " KiB";
+    std::printf("soak memory: %ld KiB after 2 puzzles, %ld KiB after %ld\n", short_game.run.max_rss_kb,
+                long_game.run.max_rss_kb, long_grades);
+}
+
+}  // namespace
