@@ -20,13 +20,14 @@ size_t count_of(const std::string& text, const std::string& part) {
 }
 
 // A pipe nobody writes to would keep a blocking open waiting for good (the harness ends a run
-// that outlives its time limit, which shows as status -1).
+// that outlives its time limit, which shows as status -1); a refusal takes a moment.
 TEST(ScriptFileTest, APipeIsRefusedAtOnce) {
     const TempDir dir;
     const std::filesystem::path pipe = dir.path() / "script";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     RunOptions options;
     options.args = {"--script", pipe.string()};
+    options.time_limit_seconds = 10;
     const RunResult run = run_tessaro(options);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("cannot read the script"), std::string::npos) << run.err;

@@ -43,7 +43,8 @@ struct RunOptions {
     std::map<std::string, std::filesystem::path> links;  // relative path -> target, linked before the run
     std::map<std::string, std::string> env;              // variables set for the run ("" unsets one)
     bool headless = true;                                // false: no --headless, trace, script or speed
-    unsigned time_limit_seconds = 120;                   // a run still going then is ended (status -1)
+    // A run still going after this long is ended (status -1), so a faulty build cannot stall the suite.
+    unsigned time_limit_seconds = 120;
 };
 
 struct RunResult {

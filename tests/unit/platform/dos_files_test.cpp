@@ -412,7 +412,7 @@ TEST_F(DosFilesTest, AnEntrySwappedForAPipeNeverBlocksTheOpen) {
         }
         return opened;
     });
-    const bool finished = opens.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    const bool finished = opens.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
     stop = true;
     swapper.join();
     if (!finished) {
