@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/display.h"
-#include "app/game_state.h"
+#include "app/game_reset.h"
 #include "fuzz_check.h"
 #include "pictures/grf.h"
 #include "platform/devices/clock.h"
@@ -158,8 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     platform_reset();
-    game_state_reset();
-    machine_options = MachineOptions{};
+    game_reset();
     machine_options.machine = screen.machine;
     machine_options.speed = DrawSpeed::original;
     FUZZ_CHECK(dos_set_directory(directory), "the work directory went away");

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "support/headless_run.h"
 #include "soak/random_player.h"
 #include "soak/trace_checks.h"
+#include "support/headless_run.h"
 
 namespace {
 
