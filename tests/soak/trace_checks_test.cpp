@@ -1,0 +1,104 @@
+// The soak's trace checks against traces made by hand: a sound game passes, and each fault the
+// checks are there for is reported.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "soak/trace_checks.h"
+#include "support/fixture.h"
+#include "support/trace_reader.h"
+
+namespace {
+
+// A 3 x 3 puzzle (KID'S) scrambled with slots 0 and 1 swapped, solved by selecting both: two
+// select actions, no peek, so the score is (27 - 2) x 2.
+const std::vector<std::string> picture = {R"({"ev":"picture","t":1,"path":"TESSARO.GRF","kind":"grf"})"};
+const std::string scrambled =
+    R"({"ev":"board","t":2,"cols":3,"rows":3,"tile_w":213,"tile_h":112,"home":[0,1,2,3,4,5,6,7,8],"piece":[1,0,2,3,4,5,6,7,8]})";
+const std::string peek_unchanged =
+    R"({"ev":"board","t":3,"cols":3,"rows":3,"tile_w":213,"tile_h":112,"home":[0,1,2,3,4,5,6,7,8],"piece":[1,0,2,3,4,5,6,7,8]})";
+const std::string first_select = R"({"ev":"select","t":4,"col":0,"row":0,"pending":1})";
+const std::string second_select = R"({"ev":"select","t":5,"col":1,"row":0,"pending":0})";
+const std::string grade_a_plus =
+    R"({"ev":"grade","t":6,"moves":1,"views":0,"score":50,"grade":"A+ ","line":"YOUR GRADE IS :A+ "})";
+const std::string grade_after_peek =
+    R"({"ev":"grade","t":6,"moves":1,"views":1,"score":48,"grade":"A+ ","line":"YOUR GRADE IS :A+ "})";
+
+std::vector<std::string> joined(std::vector<std::vector<std::string>> parts) {
+    std::vector<std::string> lines;
+    for (const auto& part : parts)
+        lines.insert(lines.end(), part.begin(), part.end());
+    return lines;
+}
+
+struct TraceCase {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* violation;  // a part of the first violation reported; nullptr: none
+};
+
+const TraceCase trace_cases[] = {
+    {"sound_game", joined({picture, {scrambled, first_select, second_select, grade_a_plus}}), nullptr},
+    {"sound_game_with_a_peek",
+     joined({picture, {scrambled, peek_unchanged, first_select, second_select, grade_after_peek}}), nullptr},
+    {"pieces_lost",
+     joined(
+         {picture,
+          {R"({"ev":"board","t":2,"cols":3,"rows":3,"tile_w":213,"tile_h":112,"home":[0,1,2,3,4,5,6,7,8],"piece":[1,1,2,3,4,5,6,7,8]})"}}),
+     "no rearrangement"},
+    {"list_of_the_wrong_size",
+     joined(
+         {picture,
+          {R"({"ev":"board","t":2,"cols":3,"rows":3,"tile_w":213,"tile_h":112,"home":[0,1,2,3],"piece":[1,0,2,3]})"}}),
+     "cols x rows"},
+    {"peek_changes_the_board",
+     joined(
+         {picture,
+          {scrambled,
+           R"({"ev":"board","t":3,"cols":3,"rows":3,"tile_w":213,"tile_h":112,"home":[0,1,2,3,4,5,6,7,8],"piece":[0,1,2,3,4,5,6,7,8]})"}}),
+     "the peek changed the board"},
+    {"grade_before_the_board_is_complete", joined({picture, {scrambled, first_select, grade_a_plus}}),
+     "not complete"},
+    {"no_grade_after_the_board_is_complete",
+     joined({picture, {scrambled, first_select, second_select, first_select}}), "no grade followed"},
+    {"score_without_the_kids_doubling",
+     joined(
+         {picture,
+          {scrambled, first_select, second_select,
+           R"({"ev":"grade","t":6,"moves":1,"views":0,"score":25,"grade":"A+ ","line":"YOUR GRADE IS :A+ "})"}}),
+     "expected moves 1, views 0, score 50"},
+    {"peek_left_out_of_the_score",
+     joined({picture, {scrambled, peek_unchanged, first_select, second_select, grade_a_plus}}),
+     "expected moves 1, views 1, score 48"},
+    {"second_selection_without_a_first", joined({picture, {scrambled, second_select}}), "without a first"},
+    {"select_off_the_board",
+     joined({picture, {scrambled, R"({"ev":"select","t":4,"col":3,"row":0,"pending":1})"}}), "off the board"},
+    {"fatal_end", joined({picture, {R"({"ev":"fatal","t":2,"message":"GRF INPUT FILE ERROR"})"}}),
+     "GRF INPUT FILE ERROR"},
+};
+
+class TraceChecksTest : public ::testing::TestWithParam<TraceCase> {};
+
+TEST_P(TraceChecksTest, ReportExactlyTheFaultsOfATrace) {
+    const TraceCase& c = GetParam();
+    TraceChecks checks;
+    for (const std::string& line : c.lines) {
+        TraceRecord record;
+        std::string error;
+        ASSERT_TRUE(parse_trace_line(line, &record, &error)) << error << ": " << line;
+        checks.take(record);
+    }
+    if (c.violation == nullptr) {
+        EXPECT_TRUE(checks.violations().empty()) << checks.violations().front();
+        EXPECT_EQ(checks.counts().grades, 1);
+    } else {
+        ASSERT_FALSE(checks.violations().empty()) << "the fault went unseen";
+        EXPECT_NE(checks.violations().front().find(c.violation), std::string::npos)
+            << checks.violations().front();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Soak, TraceChecksTest, ::testing::ValuesIn(trace_cases), CaseName());
+
+}  // namespace
