@@ -1,15 +1,14 @@
 // Fuzz target: any bytes through the PCX decoder, within a small screen (clipping works the same at
-// any size, and small keeps the runs fast), then onto sixteen chosen colours with the display's
-// dithering. Nothing may read or write outside a buffer; the verdict agrees with a reading of the
-// header's fixed fields and of the layouts docs/pcx.md lists; the part kept is the picture's top
-// left within the limit, the same part a larger limit keeps; and every colour is one of the sixteen.
+// any size, and small keeps the runs fast). Nothing may read or write outside a buffer; the verdict
+// agrees with a reading of the header's fixed fields and of the layouts docs/pcx.md lists; the part
+// kept is the picture's top left within the limit, the same part a larger limit keeps. What the
+// display does with the colours is pcx_colors_fuzz's.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/kit/pcx_colors.h"
 #include "platform/kit/pcx_decode.h"
 
 namespace {
@@ -89,13 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (pcx_decode(again, 2 * screen_width, 2 * screen_height, &larger) == PcxError::none)
         check_same_corner(picture, larger);
 
-    const std::vector<uint8_t> rgb = pcx_rgb(picture);
-    FUZZ_CHECK(rgb.size() == static_cast<size_t>(picture.width) * picture.height * 3, "%zu RGB bytes",
-               rgb.size());
-    uint8_t values[16];
-    std::vector<uint8_t> out(rgb.size() / 3);
-    dither_to_chosen_ega(rgb.data(), picture.width, picture.height, values, out.data());
-    for (uint8_t c : out)
-        FUZZ_CHECK(c <= 15, "dithered to colour %d", c);
+    FUZZ_CHECK(pcx_rgb(picture).size() == static_cast<size_t>(picture.width) * picture.height * 3,
+               "RGB of another size than %d x %d", picture.width, picture.height);
     return 0;
 }
