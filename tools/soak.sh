@@ -17,15 +17,23 @@ trap 'rm -rf "$logs"' EXIT
 
 # Shard i plays games i, i + jobs, ... : its own seeds, and every letter and level as the count allows.
 per_shard=$(( (games + jobs - 1) / jobs ))
+pids=()
+outputs=()
 for (( shard = 0; shard < jobs; shard++ )); do
   TESSARO_SOAK_GAMES=$per_shard TESSARO_SOAK_PUZZLES=$grades TESSARO_SOAK_SEED=$(( 1 + shard * per_shard )) \
     "$soak" --gtest_filter='Soak.RandomPlay*' > "$logs/shard$shard" 2>&1 &
+  pids+=($!)
+  outputs+=("$logs/shard$shard")
 done
 TESSARO_SOAK_MEMORY_PUZZLES=$memory_grades "$soak" --gtest_filter='Soak.Memory*' > "$logs/memory" 2>&1 &
+pids+=($!)
+outputs+=("$logs/memory")
+# Each run by its exit status; a failed one shows its log.
 status=0
-wait || status=$?
-for log in "$logs"/*; do
-  grep -q '\[  PASSED  \]' "$log" || { status=1; cat "$log"; }
+for (( i = 0; i < ${#pids[@]}; i++ )); do
+  wait "${pids[i]}" && continue
+  status=1
+  cat "${outputs[i]}"
 done
 grep -h '^soak:' "$logs"/shard* | awk '
   { for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9.]+,?$/) { sub(",", "", $i); sum[i] += $i; if ($i > most[i]) most[i] = $i } }

@@ -39,8 +39,8 @@ int sign(int value) {
 
 }  // namespace
 
-RandomPlayer::RandomPlayer(uint64_t seed, int level, long grades_wanted)
-    : random_(seed), level_(level), grades_wanted_(grades_wanted) {}
+RandomPlayer::RandomPlayer(uint64_t seed, int level, long grades_wanted, bool may_leave)
+    : random_(seed), level_(level), grades_wanted_(grades_wanted), may_leave_(may_leave) {}
 
 std::optional<std::string> RandomPlayer::answer(const TraceChecks& game) {
     ++polls_;
@@ -75,7 +75,7 @@ int RandomPlayer::menu_target(const TraceChecks& game) {
         level_chosen_ = true;
         return level;
     }
-    if (first == quit_menu_first) return below(100) < 85 ? 0 : 1;
+    if (first == quit_menu_first) return may_leave_ && below(100) >= 85 ? 1 : 0;
     return static_cast<int>(below(items.size()));
 }
 
@@ -85,7 +85,9 @@ std::string RandomPlayer::in_menu(const TraceChecks& game) {
         target_ = menu_target(game);
         if (level_chosen_ && below(100) < 3) return "key Esc";
     }
-    if (below(100) < 4) return noise();
+    // Noise in the quit menu could press EXIT TO DOS by chance.
+    const bool may_stray = may_leave_ || game.open_menu().front() != quit_menu_first;
+    if (may_stray && below(100) < 4) return noise();
     const long long at = game.menu_selection();
     if (at < target_) return "key Down";
     if (at > target_) return "key Up";

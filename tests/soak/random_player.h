@@ -13,8 +13,9 @@
 class RandomPlayer {
   public:
     // `level` is chosen in the first main menu; the game ends (standard input closed) after
-    // `grades_wanted` grades, or after a number of polls that many grades should take.
-    RandomPlayer(uint64_t seed, int level, long grades_wanted);
+    // `grades_wanted` grades, or after a number of polls that many grades should take. A player
+    // that may not leave never answers the quit menu with EXIT TO DOS.
+    RandomPlayer(uint64_t seed, int level, long grades_wanted, bool may_leave);
 
     std::optional<std::string> answer(const TraceChecks& game);
 
@@ -35,6 +36,7 @@ class RandomPlayer {
     int level_;
     bool level_chosen_ = false;
     long grades_wanted_;
+    bool may_leave_;
     long polls_ = 0;
     long menus_seen_ = -1;
     int target_ = 0;

@@ -45,7 +45,7 @@ struct Game {
     std::string name;
 };
 
-Game play_game(long number, long seed, long grades) {
+Game play_game(long number, long seed, long grades, bool may_leave) {
     const Letter& letter = letters[number % static_cast<long>(std::size(letters))];
     const int level = static_cast<int>(number % level_count);
     Game game;
@@ -55,7 +55,7 @@ Game play_game(long number, long seed, long grades) {
     options.args = {"--seed",  std::to_string(seed), "--machine",  letter.machine,
                     "--speed", "original",           letter.letter};
     options.time_limit_seconds = 3600;
-    RandomPlayer player(static_cast<uint64_t>(seed), level, grades);
+    RandomPlayer player(static_cast<uint64_t>(seed), level, grades, may_leave);
     size_t seen = 0;
     game.run = run_tessaro_interactive(options, [&](const std::vector<TraceRecord>& trace) {
         for (; seen < trace.size(); ++seen)
@@ -84,7 +84,7 @@ TEST(Soak, RandomPlayKeepsEveryTraceCheck) {
     double emulated_hours = 0;
     long most_memory_kb = 0;
     for (long number = 0; number < games; ++number) {
-        const Game game = play_game(number, first_seed + number, grades);
+        const Game game = play_game(number, first_seed + number, grades, true);
         expect_sound(game);
         const SoakCounts& counts = game.checks.counts();
         total.puzzles += counts.puzzles;
@@ -111,8 +111,8 @@ TEST(Soak, MemoryAfterManyPuzzlesEqualsMemoryAfterTwo) {
 #endif
     const long long_grades = setting("TESSARO_SOAK_MEMORY_PUZZLES", 12);
     const long seed = setting("TESSARO_SOAK_SEED", 1);
-    const Game short_game = play_game(0, seed, 2);
-    const Game long_game = play_game(0, seed, long_grades);
+    const Game short_game = play_game(0, seed, 2, false);
+    const Game long_game = play_game(0, seed, long_grades, false);
     expect_sound(short_game);
     expect_sound(long_game);
     ASSERT_EQ(long_game.checks.counts().grades, long_grades) << "the long game ended early";
