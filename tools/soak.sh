@@ -3,7 +3,7 @@
 # Random keyboard and mouse play over every option letter and level through headless scripts, each
 # game checked from its trace (see tests/soak/). JOBS=N plays N shards of the games at once, each
 # from its own seeds. Defaults: 800 games of 5 grades each (every letter and level ten times over),
-# and a memory comparison of a game of 2 grades with one of 2000.
+# and a memory comparison of a game of 10 grades (two at every level) with one of 2000.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 games=${1:-800}
@@ -37,7 +37,7 @@ for (( i = 0; i < ${#pids[@]}; i++ )); do
 done
 grep -h '^soak:' "$logs"/shard* | awk '
   { for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9.]+,?$/) { sub(",", "", $i); sum[i] += $i; if ($i > most[i]) most[i] = $i } }
-  END { printf "soak: games %d, puzzles %d, grades %d, peeks %d, selects %d, menus %d, emulated hours %.1f, most memory %d KiB\n",
-        sum[3], sum[5], sum[7], sum[9], sum[11], sum[13], sum[16], most[19] }'
+  END { printf "soak: games %d, puzzles %d, grades %d, by mouse %d, peeks %d, selects %d, menus %d, emulated hours %.1f, most memory %d KiB\n",
+        sum[3], sum[5], sum[7], sum[10], sum[12], sum[14], sum[16], sum[19], most[22] }'
 grep -h '^soak memory:' "$logs/memory" || true
 exit $status

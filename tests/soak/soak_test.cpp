@@ -1,11 +1,12 @@
-// The soak: whole games of random keyboard and mouse play over every option letter and level,
-// driven line by line through a headless script and checked from the trace. The suite runs a
+// The soak: whole games of random keyboard and mouse play over every option letter and level, every
+// other game on a PC with a mouse, driven line by line through a headless script and checked from
+// the trace. The suite runs a
 // short soak; tools/soak.sh runs a long one through the environment:
 //
 //   TESSARO_SOAK_GAMES     games to play (default 16: every letter once, every level)
 //   TESSARO_SOAK_PUZZLES   grades a game plays to before it stops (default 2)
 //   TESSARO_SOAK_SEED      the first game's seed (default 1)
-//   TESSARO_SOAK_MEMORY_PUZZLES  grades of the long game the memory test compares (default 12)
+//   TESSARO_SOAK_MEMORY_PUZZLES  grades of the long game the memory test compares (default 30)
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -45,17 +46,22 @@ struct Game {
     std::string name;
 };
 
-Game play_game(long number, long seed, long grades, bool may_leave) {
-    const Letter& letter = letters[number % static_cast<long>(std::size(letters))];
+Game play_game(long number, long seed, long grades, bool steady) {
+    const auto letter_count = static_cast<long>(std::size(letters));
+    const Letter& letter = letters[number % letter_count];
     const int level = static_cast<int>(number % level_count);
-    Game game;
-    game.name = std::string(letter.letter) + " on " + letter.machine + ", level " + std::to_string(level) +
-                ", seed " + std::to_string(seed);
+    // The mouse alternates, shifted by one each round of the letters, so that every letter meets
+    // both; K keeps to the keyboard on a PC with a mouse.
+    const bool mouse = (number + number / letter_count) % 2 == 0;
+    Game game{RunResult{}, TraceChecks(mouse && letter.letter[0] != 'K'), ""};
+    game.name = std::string(letter.letter) + " on " + letter.machine + (mouse ? " with a mouse" : "") +
+                ", level " + std::to_string(level) + ", seed " + std::to_string(seed);
     RunOptions options;
+    options.mouse = mouse;
     options.args = {"--seed",  std::to_string(seed), "--machine",  letter.machine,
                     "--speed", "original",           letter.letter};
     options.time_limit_seconds = 3600;
-    RandomPlayer player(static_cast<uint64_t>(seed), level, grades, may_leave);
+    RandomPlayer player(static_cast<uint64_t>(seed), level, grades, steady);
     size_t seen = 0;
     game.run = run_tessaro_interactive(options, [&](const std::vector<TraceRecord>& trace) {
         for (; seen < trace.size(); ++seen)
@@ -84,44 +90,50 @@ TEST(Soak, RandomPlayKeepsEveryTraceCheck) {
     double emulated_hours = 0;
     long most_memory_kb = 0;
     for (long number = 0; number < games; ++number) {
-        const Game game = play_game(number, first_seed + number, grades, true);
+        const Game game = play_game(number, first_seed + number, grades, false);
         expect_sound(game);
         const SoakCounts& counts = game.checks.counts();
         total.puzzles += counts.puzzles;
         total.grades += counts.grades;
+        total.mouse_grades += counts.mouse_grades;
         total.peeks += counts.peeks;
         total.selects += counts.selects;
         total.menus += counts.menus;
         if (!game.run.trace.empty()) emulated_hours += static_cast<double>(game.run.trace.back().t) / 3.6e6;
         most_memory_kb = std::max(most_memory_kb, game.run.max_rss_kb);
     }
-    EXPECT_GT(total.grades, 0) << "no game was played to its grade";
+    EXPECT_GT(total.mouse_grades, 0) << "no game was played to its grade by the mouse";
+    EXPECT_GT(total.grades - total.mouse_grades, 0) << "no game was played to its grade by the keyboard";
     std::printf(
-        "soak: games %ld, puzzles %ld, grades %ld, peeks %ld, selects %ld, menus %ld, emulated hours %.1f, "
-        "most memory %ld KiB\n",
-        games, total.puzzles, total.grades, total.peeks, total.selects, total.menus, emulated_hours,
-        most_memory_kb);
+        "soak: games %ld, puzzles %ld, grades %ld, by mouse %ld, peeks %ld, selects %ld, menus %ld, "
+        "emulated hours %.1f, most memory %ld KiB\n",
+        games, total.puzzles, total.grades, total.mouse_grades, total.peeks, total.selects, total.menus,
+        emulated_hours, most_memory_kb);
 }
 
-// One game of many puzzles holds no more memory than one of two: nothing piles up per puzzle. The
+// One game of many puzzles holds no more memory than one of ten, two at every level: nothing piles
+// up per puzzle. Both players are steady: they take the levels in turn, so the short game has met
+// every board size, and never print, as a print's page is a passing peak of some megabytes. The
 // sanitizers keep freed memory aside for a while, so they would blur the figures.
-TEST(Soak, MemoryAfterManyPuzzlesEqualsMemoryAfterTwo) {
+TEST(Soak, MemoryAfterManyPuzzlesEqualsMemoryAfterTen) {
 #if TESSARO_SANITIZED
     GTEST_SKIP() << "the sanitizers' quarantine makes memory figures meaningless";
 #endif
-    const long long_grades = setting("TESSARO_SOAK_MEMORY_PUZZLES", 12);
+    constexpr long short_grades = 2 * level_count;
+    const long long_grades = setting("TESSARO_SOAK_MEMORY_PUZZLES", 30);
     const long seed = setting("TESSARO_SOAK_SEED", 1);
-    const Game short_game = play_game(0, seed, 2, false);
-    const Game long_game = play_game(0, seed, long_grades, false);
+    const Game short_game = play_game(0, seed, short_grades, true);
+    const Game long_game = play_game(0, seed, long_grades, true);
     expect_sound(short_game);
     expect_sound(long_game);
+    ASSERT_EQ(short_game.checks.counts().grades, short_grades) << "the short game ended early";
     ASSERT_EQ(long_game.checks.counts().grades, long_grades) << "the long game ended early";
     constexpr long slack_kb = 256;  // the allocator's page-sized rounding
     EXPECT_LE(long_game.run.max_rss_kb, short_game.run.max_rss_kb + slack_kb)
-        << "after 2 puzzles " << short_game.run.max_rss_kb << " KiB, after " << long_grades << " "
-        << long_game.run.max_rss_kb << " KiB";
-    std::printf("soak memory: %ld KiB after 2 puzzles, %ld KiB after %ld\n", short_game.run.max_rss_kb,
-                long_game.run.max_rss_kb, long_grades);
+        << "after " << short_grades << " puzzles " << short_game.run.max_rss_kb << " KiB, after "
+        << long_grades << " " << long_game.run.max_rss_kb << " KiB";
+    std::printf("soak memory: %ld KiB after %ld puzzles, %ld KiB after %ld\n", short_game.run.max_rss_kb,
+                short_grades, long_game.run.max_rss_kb, long_grades);
 }
 
 }  // namespace

@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
 const char* const grade_texts[] = {"A+ ", "A- ", "B+ ", "B- ", "C+ "};
+const std::string keyboard_start_prompt = "PRESS ANY KEY TO START, ESC TO CANCEL";
+const std::string mouse_start_prompt = "LEFT BUTTON TO START, RIGHT TO CANCEL";
+const std::string input_menu_first = "  KEYBOARD  ";
+const std::string sound_menu_first = "  SOUND    ";
+const std::string key_ending = ":PRESS ANY KEY";
+const std::string button_ending = ":PRESS ANY BUTTON";
 constexpr double grade_shares[] = {0.85, 0.70, 0.60, 0.45, 0.30};
 
 std::string expected_grade(long score, long tiles) {
@@ -21,7 +28,15 @@ bool same_ids(std::vector<long long> a, std::vector<long long> b) {
     return a == b;
 }
 
+bool ends_with(const std::string& text, const std::string& ending) {
+    return text.size() >= ending.size() &&
+           text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
 }  // namespace
+
+TraceChecks::TraceChecks(bool mouse_installed)
+    : mouse_installed_(mouse_installed), mouse_on_(mouse_installed) {}
 
 void TraceChecks::fail(const TraceRecord& record, const std::string& what) {
     violations_.push_back("t=" + std::to_string(record.t) + " " + record.ev + ": " + what);
@@ -30,10 +45,20 @@ void TraceChecks::fail(const TraceRecord& record, const std::string& what) {
 void TraceChecks::take(const TraceRecord& record) {
     const std::string& ev = record.ev;
     if (ev == "picture") {
+        // During play a picture is drawn for a print, after which the puzzle goes on, or for the
+        // new puzzle a menu choice started.
+        print_due_ = in_play_;
         scramble_due_ = true;
         in_play_ = false;
         grade_due_ = false;
+    } else if (ev == "print") {
+        if (print_due_) {
+            scramble_due_ = false;
+            in_play_ = true;
+        }
+        print_due_ = false;
     } else if (ev == "board") {
+        print_due_ = false;
         take_board(record);
     } else if (ev == "select") {
         take_select(record);
@@ -43,19 +68,40 @@ void TraceChecks::take(const TraceRecord& record) {
         if (menu_items_.empty()) ++counts_.menus;
         menu_items_ = record.strs("items");
         menu_selection_ = record.num("selection");
+        menu_record_ = record;
     } else if (ev == "menu_result") {
-        last_menu_items_ = menu_items_;
-        menu_items_.clear();
-        if (!last_menu_items_.empty() && last_menu_items_.front() == "  SOUND    ") {
-            const long long result = record.num("result");
-            if (result == 0) sound_on_ = true;
-            if (result == 1) sound_on_ = false;
-        }
+        take_menu_result(record);
     } else if (ev == "status") {
-        last_status_ = record.str("text");
+        take_status(record);
+    } else if (ev == "display") {
+        display_ = record;
     } else if (ev == "fatal") {
         fail(record, "the game ended with \"" + record.str("message") + "\"");
     }
+}
+
+void TraceChecks::take_menu_result(const TraceRecord& record) {
+    const std::vector<std::string> items = std::move(menu_items_);
+    menu_items_.clear();
+    if (items.empty()) return;
+    const long long result = record.num("result");
+    if (items.front() == sound_menu_first) {
+        if (result == 0) sound_on_ = true;
+        if (result == 1) sound_on_ = false;
+    } else if (items.front() == input_menu_first) {
+        // The mouse is chosen only where there is a driver.
+        if (result == 0) mouse_on_ = false;
+        if (result == 1) mouse_on_ = mouse_installed_;
+    }
+}
+
+// The prompts that wait for the player name the input in use.
+void TraceChecks::take_status(const TraceRecord& record) {
+    last_status_ = record.str("text");
+    const bool keyboard_prompt = last_status_ == keyboard_start_prompt || ends_with(last_status_, key_ending);
+    const bool mouse_prompt = last_status_ == mouse_start_prompt || ends_with(last_status_, button_ending);
+    if (keyboard_prompt && mouse_on_) fail(record, "a keyboard prompt while the mouse is in use");
+    if (mouse_prompt && !mouse_on_) fail(record, "a mouse prompt while the keyboard is in use");
 }
 
 void TraceChecks::take_board(const TraceRecord& record) {
@@ -74,6 +120,8 @@ void TraceChecks::take_board(const TraceRecord& record) {
         grade_due_ = false;
         cols_ = cols;
         rows_ = rows;
+        tile_w_ = static_cast<int>(record.num("tile_w"));
+        tile_h_ = static_cast<int>(record.num("tile_h"));
         home_ = home;
         piece_ = piece;
         selected_ = -1;
@@ -126,6 +174,7 @@ void TraceChecks::take_select(const TraceRecord& record) {
 
 void TraceChecks::take_grade(const TraceRecord& record) {
     ++counts_.grades;
+    if (mouse_on_) ++counts_.mouse_grades;
     if (!grade_due_) {
         fail(record, "a grade for a board that is not complete");
         return;

@@ -25,6 +25,18 @@ const std::string grade_a_plus =
 const std::string grade_after_peek =
     R"({"ev":"grade","t":6,"moves":1,"views":1,"score":48,"grade":"A+ ","line":"YOUR GRADE IS :A+ "})";
 
+const std::string print_done =
+    R"({"ev":"print","t":5,"port":1,"bands":44,"bytes":28336,"cancelled":0,"dest":"tessaro-page-001.png"})";
+const std::string input_menu = R"({"ev":"menu","t":1,"items":["  KEYBOARD  ","  MOUSE"],"selection":0})";
+const std::string chose_keyboard = R"({"ev":"menu_result","t":1,"result":0})";
+const std::string chose_mouse = R"({"ev":"menu_result","t":1,"result":1})";
+const std::string keyboard_start = R"({"ev":"status","t":1,"text":"PRESS ANY KEY TO START, ESC TO CANCEL"})";
+const std::string mouse_start = R"({"ev":"status","t":1,"text":"LEFT BUTTON TO START, RIGHT TO CANCEL"})";
+const std::string grade_prompt_by_key =
+    R"({"ev":"status","t":7,"text":"MOVES=  1 / VIEWS= 0:PRESS ANY KEY"})";
+const std::string grade_prompt_by_button =
+    R"({"ev":"status","t":7,"text":"MOVES=  1 / VIEWS= 0:PRESS ANY BUTTON"})";
+
 std::vector<std::string> joined(std::vector<std::vector<std::string>> parts) {
     std::vector<std::string> lines;
     for (const auto& part : parts)
@@ -35,7 +47,8 @@ std::vector<std::string> joined(std::vector<std::vector<std::string>> parts) {
 struct TraceCase {
     const char* name;
     std::vector<std::string> lines;
-    const char* violation;  // a part of the first violation reported; nullptr: none
+    const char* violation;         // a part of the first violation reported; nullptr: none
+    bool mouse_installed = false;  // the game found a mouse driver
 };
 
 const TraceCase trace_cases[] = {
@@ -76,13 +89,50 @@ const TraceCase trace_cases[] = {
      joined({picture, {scrambled, R"({"ev":"select","t":4,"col":3,"row":0,"pending":1})"}}), "off the board"},
     {"fatal_end", joined({picture, {R"({"ev":"fatal","t":2,"message":"GRF INPUT FILE ERROR"})"}}),
      "GRF INPUT FILE ERROR"},
+    // A print during play draws the picture and then gives the puzzle back, selection and all.
+    {"print_during_play_goes_on",
+     joined({picture, {scrambled, first_select}, picture, {print_done, second_select, grade_a_plus}}),
+     nullptr},
+    // A picture chosen during play is a new puzzle: the old one's pending selection is gone.
+    {"picture_chosen_during_play_is_a_new_puzzle",
+     joined({picture,
+             {scrambled, first_select},
+             picture,
+             {scrambled, first_select, second_select, grade_a_plus}}),
+     nullptr},
+    {"board_changed_across_a_print",
+     joined(
+         {picture,
+          {scrambled},
+          picture,
+          {print_done,
+           R"({"ev":"board","t":6,"cols":3,"rows":3,"tile_w":213,"tile_h":112,"home":[0,1,2,3,4,5,6,7,8],"piece":[0,1,2,3,4,5,6,8,7]})"}}),
+     "the peek changed the board"},
+    {"mouse_play_by_buttons",
+     joined({{mouse_start},
+             picture,
+             {scrambled, first_select, second_select, grade_a_plus, grade_prompt_by_button}}),
+     nullptr, true},
+    {"keyboard_chosen_where_there_is_a_mouse",
+     joined({{input_menu, chose_keyboard, keyboard_start},
+             picture,
+             {scrambled, first_select, second_select, grade_a_plus, grade_prompt_by_key}}),
+     nullptr, true},
+    {"keyboard_start_prompt_in_mouse_mode", {keyboard_start}, "a keyboard prompt while the mouse", true},
+    {"grade_prompt_by_key_in_mouse_mode",
+     joined({picture, {scrambled, first_select, second_select, grade_a_plus, grade_prompt_by_key}}),
+     "a keyboard prompt while the mouse", true},
+    {"mouse_start_prompt_without_a_mouse", {mouse_start}, "a mouse prompt while the keyboard"},
+    {"mouse_chosen_without_a_driver",
+     {input_menu, chose_mouse, mouse_start},
+     "a mouse prompt while the keyboard"},
 };
 
 class TraceChecksTest : public ::testing::TestWithParam<TraceCase> {};
 
 TEST_P(TraceChecksTest, ReportExactlyTheFaultsOfATrace) {
     const TraceCase& c = GetParam();
-    TraceChecks checks;
+    TraceChecks checks(c.mouse_installed);
     for (const std::string& line : c.lines) {
         TraceRecord record;
         std::string error;
