@@ -73,6 +73,7 @@ struct OpenFile {
     std::vector<uint8_t> buffer = std::vector<uint8_t>(4096);
     size_t pos = 0;
     size_t len = 0;
+    bool at_end = false;  // the end was met: reads past it cost no system call
 };
 
 // A search lives until a few newer ones have started, as DOS kept its search state in the
@@ -420,7 +421,8 @@ const Listed* resolve(const Listing& listing, const std::string& name) {
 
 bool refill(OpenFile& file) {
     file.pos = 0;
-    file.len = std::fread(file.buffer.data(), 1, file.buffer.size(), file.file.get());
+    file.len = file.at_end ? 0 : std::fread(file.buffer.data(), 1, file.buffer.size(), file.file.get());
+    file.at_end = file.len < file.buffer.size();
     return file.len > 0;
 }
 

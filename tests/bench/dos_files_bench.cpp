@@ -1,8 +1,11 @@
 // Cost of the DOS directory: the first search of a picture pattern in a directory of 16 entries and
 // in one of 10,000 (the listing read afresh each time, as a new run of the game reads it), and an
 // open once the listing is kept (the directory made more than the racy seconds before).
+// And a file read past its end, as the GRF renderer reads a truncated picture: the bytes it lacks
+// read as the end, each one without a system call.
 // Run by hand: build/tests/benchmarks --benchmark_filter=Dos.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -58,5 +61,30 @@ void BM_DosOpenInAKeptListing(benchmark::State& state) {
     dos_files_reset();
 }
 BENCHMARK(BM_DosOpenInAKeptListing)->Arg(0)->Arg(9984)->Unit(benchmark::kMicrosecond);
+
+// The longest stream a GRF file can name, read from a file of 100 bytes.
+constexpr int bytes_read = 32767;
+
+void DosFileReadPastTheEnd(benchmark::State& state) {
+    std::string dir = (fs::temp_directory_path() / "tessaro-bench-XXXXXX").string();
+    if (mkdtemp(dir.data()) == nullptr) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    std::ofstream(dir + "/SHORT.GRF", std::ios::binary) << std::string(100, 'x');
+    dos_files_reset();
+    dos_set_directory(dir);
+    for (auto _ : state) {
+        DosFile* file = dos_open("SHORT.GRF");
+        int ends = 0;
+        for (int i = 0; i < bytes_read; ++i)
+            ends += dos_getc(file) < 0 ? 1 : 0;
+        dos_close(file);
+        benchmark::DoNotOptimize(ends);
+    }
+    dos_files_reset();
+    fs::remove_all(dir);
+}
+BENCHMARK(DosFileReadPastTheEnd)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
