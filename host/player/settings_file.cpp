@@ -11,6 +11,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/services/plain_file.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -80,9 +82,10 @@ SettingsFileState read_settings_file(const std::string& path, SettingsText* out,
         *why = "it is larger than a settings file can be (" + std::to_string(size) + " bytes)";
         return SettingsFileState::unreadable;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // The file may have been swapped for a pipe since it was looked at: that is refused, not waited on.
+    const int fd = open_plain_file(path);
     if (fd < 0) {
-        *why = system_reason(errno);
+        *why = "it is not a plain file that can be read";
         return SettingsFileState::unreadable;
     }
     std::string text;

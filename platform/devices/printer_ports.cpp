@@ -1,5 +1,7 @@
 #include "platform/devices/printer_ports.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -7,6 +9,7 @@
 #include "platform/devices/dot_matrix_printer.h"
 #include "platform/devices/print_queue.h"
 #include "platform/formats/png_file.h"
+#include "platform/services/plain_file.h"
 
 std::string printer_destination[2];
 std::string printer_page_directory;
@@ -91,7 +94,10 @@ void deliver_page(uint8_t port, const PrinterPage& page) {
 void write_raw(PrinterPort& p, const std::string& path, uint8_t character) {
     p.outcome.where = path;
     if (p.byte_file == nullptr && !p.byte_file_failed) {
-        p.byte_file = std::fopen(path.c_str(), "ab");
+        // A pipe nobody reads loses the print rather than keep the game waiting.
+        const int fd = open_output_file(path, OutputOpen::append);
+        p.byte_file = fd < 0 ? nullptr : fdopen(fd, "ab");
+        if (p.byte_file == nullptr && fd >= 0) ::close(fd);
         if (p.byte_file == nullptr) {
             fail(p.outcome, printer_write_failure(errno));
             p.byte_file_failed = true;

@@ -1,12 +1,15 @@
 #include "platform/formats/png_file.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include "platform/services/plain_file.h"
 
 namespace {
 
@@ -102,8 +105,28 @@ bool encode(std::FILE* file, const Rows& rows) {
     return true;
 }
 
+// A new file is made exclusively, so it is never a pipe; one that may be replaced opens without
+// waiting for the reader of a pipe.
+std::FILE* open_for_writing(const std::string& path, PngWrite how) {
+    if (how == PngWrite::new_file) return std::fopen(path.c_str(), "wbx");
+    const int fd = open_output_file(path, OutputOpen::truncate);
+    if (fd < 0) return nullptr;
+    std::FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) ::close(fd);
+    return file;
+}
+
+// A plain file, opened without waiting for the writer of a pipe put in its place.
+std::FILE* open_for_reading(const std::string& path) {
+    const int fd = open_plain_file(path);
+    if (fd < 0) return nullptr;
+    std::FILE* file = fdopen(fd, "rb");
+    if (file == nullptr) ::close(fd);
+    return file;
+}
+
 bool write_file(const std::string& path, const Rows& rows, PngWrite how, std::string* error) {
-    File file(std::fopen(path.c_str(), how == PngWrite::new_file ? "wbx" : "wb"));
+    File file(open_for_writing(path, how));
     if (!file) return fail(error, "cannot write \"" + path + "\": " + std::strerror(errno));
     const bool encoded = encode(file.get(), rows);
     const bool closed = std::fclose(file.release()) == 0;
@@ -204,8 +227,8 @@ bool png_write_bilevel(std::FILE* file, const PngBilevel& picture) {
 }
 
 bool png_read_rgb(const std::string& path, PngRgb* out, std::string* error) {
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) return fail(error, "cannot open \"" + path + "\": " + std::strerror(errno));
+    File file(open_for_reading(path));
+    if (!file) return fail(error, "cannot open \"" + path + "\" as a plain file");
     Reader r;
     if (!start_reading(path, r, error)) return false;
     const auto pixels = std::make_unique<std::vector<uint8_t>>();
@@ -236,8 +259,8 @@ bool png_read_rgb(const std::string& path, PngRgb* out, std::string* error) {
 }
 
 bool png_read_indexed(const std::string& path, PngIndexed* out, std::string* error) {
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) return fail(error, "cannot open \"" + path + "\": " + std::strerror(errno));
+    File file(open_for_reading(path));
+    if (!file) return fail(error, "cannot open \"" + path + "\" as a plain file");
     Reader r;
     if (!start_reading(path, r, error)) return false;
     const auto pixels = std::make_unique<std::vector<uint8_t>>();

@@ -1,5 +1,7 @@
 #include "platform/recording/trace.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +9,7 @@
 #include <string>
 
 #include "platform/devices/clock.h"
+#include "platform/services/plain_file.h"
 
 namespace {
 
@@ -136,7 +139,11 @@ bool trace_open(const std::string& destination) {
         trace_output.name = "to standard output";
         return true;
     }
-    trace_output.owned.reset(std::fopen(destination.c_str(), "w"));
+    // A pipe nobody reads is refused rather than waited on.
+    const int fd = open_output_file(destination, OutputOpen::truncate);
+    if (fd < 0) return false;
+    trace_output.owned.reset(fdopen(fd, "w"));
+    if (!trace_output.owned) ::close(fd);
     trace_output.out = trace_output.owned.get();
     trace_output.name = "\"" + destination + "\"";
     return trace_output.out != nullptr;

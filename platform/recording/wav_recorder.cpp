@@ -1,5 +1,7 @@
 #include "platform/recording/wav_recorder.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -11,6 +13,7 @@
 
 #include "platform/devices/clock.h"
 #include "platform/devices/speaker_wave.h"
+#include "platform/services/plain_file.h"
 
 namespace {
 
@@ -100,8 +103,14 @@ void record_until(int64_t end) {
 
 bool wav_recorder_open(const std::string& path) {
     wav_recorder_close();
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) return false;
+    // A pipe nobody reads is refused rather than waited on.
+    const int fd = open_output_file(path, OutputOpen::truncate);
+    if (fd < 0) return false;
+    std::unique_ptr<std::FILE, FileCloser> file(fdopen(fd, "wb"));
+    if (!file) {
+        ::close(fd);
+        return false;
+    }
     const std::vector<uint8_t> header = wav_header(0);
     if (std::fwrite(header.data(), 1, header.size(), file.get()) != header.size()) return false;
     recorder = std::make_unique<WavRecorder>();

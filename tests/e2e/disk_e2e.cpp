@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,6 +33,55 @@ TEST(ScriptFileTest, APipeIsRefusedAtOnce) {
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("cannot read the script"), std::string::npos) << run.err;
     EXPECT_EQ(run.first("display"), nullptr) << "the game should not start";
+}
+
+// Outputs named by a pipe that nobody reads: a blocking open would wait for a reader for good (the
+// harness ends the run at its time limit: status -1). The trace and the recording are refused at
+// start-up; the printer's byte file loses the print, which the status line says, and play goes on.
+TEST(OutputPipeTest, APipeWithoutAReaderIsRefusedAtOnce) {
+    const TempDir dir;
+    const std::filesystem::path pipe = dir.path() / "output";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        std::vector<std::string> args;
+        TraceTo trace;
+        std::string script;
+        int status;
+        const char* message;  // on standard error, or the last status line
+    };
+    const std::string print_on_lpt1 =
+        "key Space\n"  // the title tune
+        "key Enter\n"  // the first picture
+        "key Down Down Down Down Down Down Down\n"
+        "key Enter\n"  // PRINT
+        "key Enter\n"  // EPSON LPT1
+        "wait 500\n"
+        "key Space\n"  // the report's key prompt
+        "wait 1000\n"
+        "quit\n";
+    const Case cases[] = {
+        {{"--trace", pipe.string()}, TraceTo::none, "quit\n", 2, "cannot write the trace"},
+        {{"--wav", pipe.string()}, TraceTo::file, "quit\n", 2, "cannot write the recording"},
+        {{"--lpt1", pipe.string()}, TraceTo::file, print_on_lpt1, 1, "CANNOT WRITE PRINT FILE:PRESS ANY KEY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        RunOptions options;
+        options.args = c.args;
+        options.trace = c.trace;
+        options.script = c.script;
+        options.time_limit_seconds = 20;
+        const RunResult run = run_tessaro(options);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (c.status == 2) {
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+            continue;
+        }
+        std::vector<std::string> statuses;
+        for (const TraceRecord* status : run.events("status"))
+            statuses.push_back(status->str("text"));
+        EXPECT_NE(std::find(statuses.begin(), statuses.end(), c.message), statuses.end());
+    }
 }
 
 // A full disk under the trace or the recording: reported once with the file's name, and the run

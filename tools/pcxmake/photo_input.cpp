@@ -1,6 +1,7 @@
 #include "tools/pcxmake/photo_input.h"
 
 #include <jpeglib.h>
+#include <unistd.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "platform/formats/png_file.h"
+#include "platform/services/plain_file.h"
 
 namespace {
 
@@ -76,9 +78,12 @@ bool read_jpeg(const std::string& path, std::FILE* file, RgbPicture* photo, std:
 }  // namespace
 
 bool read_photo(const std::string& path, RgbPicture* photo, std::string* error) {
-    std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));
+    // A plain file only: a pipe put in its place is refused rather than waited on.
+    const int fd = open_plain_file(path);
+    std::unique_ptr<std::FILE, CloseFile> file(fd < 0 ? nullptr : fdopen(fd, "rb"));
     if (!file) {
-        *error = "cannot open " + path;
+        if (fd >= 0) ::close(fd);
+        *error = "cannot open " + path + " as a plain file";
         return false;
     }
     unsigned char magic[8] = {};

@@ -1,15 +1,12 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
 #include <random>
 #include <set>
 #include <string>
@@ -19,6 +16,7 @@
 #include "platform/platform.h"
 #include "platform/services/dos_files.h"
 #include "support/fixture.h"
+#include "support/pipe_swap.h"
 
 namespace fs = std::filesystem;
 
@@ -387,42 +385,16 @@ TEST_F(DosFilesTest, StackedDirectoriesListAsOneAndTheFirstHasASharedName) {
 // it: the entry may be a pipe between the listing and the open. Every open must come back at once,
 // with the file or with nothing; a blocking open would wait for a writer that never comes.
 TEST_F(DosFilesTest, AnEntrySwappedForAPipeNeverBlocksTheOpen) {
-    const fs::path pipe_copy = root_ / "pipe";
-    const fs::path file_copy = root_ / "file";
-    ASSERT_EQ(mkfifo(pipe_copy.c_str(), 0600), 0);
-    std::ofstream(file_copy) << "picture";
-    const fs::path entry = dir_ / "swap.grf";
-    fs::copy_file(file_copy, entry);
-
-    std::atomic<bool> stop{false};
-    std::thread swapper([&] {
-        const fs::path staged = root_ / "staged";
-        for (bool to_pipe = true; !stop; to_pipe = !to_pipe) {
-            if (link((to_pipe ? pipe_copy : file_copy).c_str(), staged.c_str()) != 0) continue;
-            rename(staged.c_str(), entry.c_str());
-        }
-    });
-    auto opens = std::async(std::launch::async, [] {
-        int opened = 0;
-        for (int attempt = 0; attempt < 20000; ++attempt) {
-            if (DosFile* file = dos_open("SWAP.GRF")) {
-                ++opened;
-                dos_close(file);
-            }
-        }
-        return opened;
-    });
-    const bool finished = opens.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-    stop = true;
-    swapper.join();
-    if (!finished) {
-        // Let the blocked open go by playing the writer it waits for.
-        const int writer = ::open(pipe_copy.c_str(), O_WRONLY | O_NONBLOCK);
-        opens.wait();
-        if (writer >= 0) ::close(writer);
-    }
-    ASSERT_TRUE(finished) << "an open waited on the pipe";
-    EXPECT_GT(opens.get(), 0) << "the regular file should open between swaps";
+    const SwapOutcome outcome = attempts_while_swapped_with_a_pipe(
+        dir_ / "swap.grf", "picture",
+        [] {
+            DosFile* file = dos_open("SWAP.GRF");
+            if (file != nullptr) dos_close(file);
+            return file != nullptr;
+        },
+        20000);
+    ASSERT_TRUE(outcome.finished) << "an open waited on the pipe";
+    EXPECT_GT(outcome.succeeded, 0) << "the regular file should open between swaps";
 }
 
 TEST_F(DosFilesTest, OpenFilesAreLimitedAndReleased) {

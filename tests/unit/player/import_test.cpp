@@ -17,6 +17,7 @@
 #include "platform/kit/pcx_decode.h"
 #include "support/fixture.h"
 #include "support/jpeg_file.h"
+#include "support/pipe_swap.h"
 
 namespace fs = std::filesystem;
 
@@ -287,6 +288,17 @@ TEST_F(ImportTest, ADirectoryThatTakesNothingEndsTheImportWithAMessage) {
         EXPECT_EQ(names_in(c.dir), before);
     }
     EXPECT_EQ(read_text(temp_path("a file")), "in the way");
+}
+
+// The photograph swapped for a named pipe and back while it is imported: every import comes back
+// at once, with the picture or with the file refused, never waiting for a writer of the pipe.
+TEST_F(ImportTest, APhotographSwappedForAPipeNeverBlocksTheImport) {
+    const std::string photo = png("photo.png", 16, 16);
+    const std::string contents = read_text(photo);
+    const SwapOutcome outcome = attempts_while_swapped_with_a_pipe(
+        photo, contents, [&] { return run({photo}, player_).status == 0; }, 300);
+    ASSERT_TRUE(outcome.finished) << "an import waited on the pipe";
+    EXPECT_GT(outcome.succeeded, 0) << "the plain file should import between swaps";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "host/player/settings.h"
 #include "host/player/settings_file.h"
 #include "support/fixture.h"
+#include "support/pipe_swap.h"
 
 namespace fs = std::filesystem;
 
@@ -205,6 +206,22 @@ TEST_F(SettingsTest, APlaceThatCannotHoldTheFileIsReportedAndLeftAlone) {
         EXPECT_NE(why.find(c.save_problem), std::string::npos) << why;
         EXPECT_TRUE(c.unchanged(conf()));
     }
+}
+
+// The settings file swapped for a named pipe and back while it is read: every read comes back at
+// once, with the settings or with the file refused, never waiting for a writer of the pipe.
+TEST_F(SettingsTest, AFileSwappedForAPipeNeverBlocksTheRead) {
+    fs::create_directories(conf().parent_path());
+    const SwapOutcome outcome = attempts_while_swapped_with_a_pipe(
+        conf(), "window-size = 800x600\n",
+        [&] {
+            SettingsText text;
+            std::string why;
+            return read_settings_file(conf().string(), &text, &why) == SettingsFileState::read;
+        },
+        5000);
+    ASSERT_TRUE(outcome.finished) << "a read waited on the pipe";
+    EXPECT_GT(outcome.succeeded, 0) << "the plain file should read between swaps";
 }
 
 TEST_F(SettingsTest, TheWindowIsKeptAndEveryOtherLineStaysAsItWas) {
