@@ -192,8 +192,11 @@ int main(int argc, char** argv) {
     const bool recorded = wav_recorder_close();
     host_install(nullptr);
     host.reset();
-    if (std::string why; !save_settings(&settings, cl, window, &why))
+    // Settings that could not be kept are a lost write like the trace's: said once, and in the status.
+    if (std::string why; !save_settings(&settings, cl, window, &why)) {
         std::fprintf(stderr, "tessaro: %s\n", why.c_str());
+        status = exit_failure;
+    }
     if (!recorded || trace_write_failed()) status = exit_failure;
     TraceEvent("exit").field("status", static_cast<long>(status));
     if (!trace_close()) status = exit_failure;

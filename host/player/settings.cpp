@@ -193,7 +193,7 @@ bool save_settings(LoadedSettings* loaded, const CommandLine& cl, const WindowPl
     if (!changed) return true;
     std::string why;
     if (!write_file_atomically(loaded->path, settings_text(text), &why)) {
-        *message = "the settings could not be kept: " + why;
+        *message = "the settings could not be kept in " + loaded->path + ": " + why;
         return false;
     }
     loaded->state = SettingsFileState::read;

@@ -469,7 +469,8 @@ std::string file_text(const fs::path& path) {
 
 // Whatever the settings file holds, or wherever it cannot be, the window opens (where the file
 // says when it says so sensibly), and on closing the window is kept in the file as the player left
-// it, every other line with it, unless the place cannot hold it: then standard error says so.
+// it, every other line with it, unless the place cannot hold it: then standard error says so and
+// the exit status is that of a failed write (4).
 TEST_F(WindowTest, TheWindowOpensWhateverTheSettingsFileHoldsAndIsKeptAsThePlayerLeftIt) {
     const fs::path conf = work_ / "config" / "tessaro" / "tessaro.conf";
     const auto write_conf = [&](const std::string& text) {
@@ -492,6 +493,7 @@ TEST_F(WindowTest, TheWindowOpensWhateverTheSettingsFileHoldsAndIsKeptAsThePlaye
         std::string player;    // "move": to 50,60 and 720 x 540; else keys the player presses
         std::vector<std::string> messages;
         std::function<bool()> kept;
+        int status = 1;
     };
     const Case cases[] = {
         {"missing", [] {}, {}, {}, {}, "move", {}, [&] { return has(file_text(conf), moved); }},
@@ -534,8 +536,9 @@ TEST_F(WindowTest, TheWindowOpensWhateverTheSettingsFileHoldsAndIsKeptAsThePlaye
          {"XDG_CONFIG_HOME=/sys"},
          {},
          "move",
-         {"the settings could not be kept"},
-         [] { return !fs::exists("/sys/tessaro"); }},
+         {"the settings could not be kept in /sys/tessaro/tessaro.conf"},
+         [] { return !fs::exists("/sys/tessaro"); },
+         4},
         {"the command line wins",
          [&] { write_conf("window-size = 800x600\n"); },
          {"--scale", "1"},
@@ -582,7 +585,7 @@ TEST_F(WindowTest, TheWindowOpensWhateverTheSettingsFileHoldsAndIsKeptAsThePlaye
         }
         sleep_ms(500);
         kill(game_.pid(), SIGTERM);
-        EXPECT_EQ(game_.wait_exit(10'000), 1);
+        EXPECT_EQ(game_.wait_exit(10'000), c.status);
         const std::string errors = file_text(work_ / "stderr.txt");
         for (const std::string& message : c.messages)
             EXPECT_NE(errors.find(message), std::string::npos) << errors;
