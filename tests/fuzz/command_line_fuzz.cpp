@@ -33,11 +33,17 @@ bool same_line(const CommandLine& a, const CommandLine& b) {
            a.lpt[1] == b.lpt[1] && a.desktop.fullscreen == b.desktop.fullscreen &&
            a.desktop.scale == b.desktop.scale && a.desktop.integer_scaling == b.desktop.integer_scaling &&
            a.desktop.no_aspect == b.desktop.no_aspect && a.help == b.help && a.version == b.version &&
-           a.game_args == b.game_args;
+           a.save_settings == b.save_settings && a.import == b.import && a.game_args == b.game_args;
 }
 
 std::vector<std::string> plainest_form(const CommandLine& cl) {
     std::vector<std::string> args = {"tessaro"};
+    // An import takes no other option.
+    if (cl.import) {
+        args.insert(args.end(), {"--import", "--"});
+        args.insert(args.end(), cl.game_args.begin(), cl.game_args.end());
+        return args;
+    }
     const auto value = [&](const char* name, const std::string& text) {
         if (!text.empty()) args.push_back(std::string(name) + "=" + text);
     };
@@ -61,6 +67,7 @@ std::vector<std::string> plainest_form(const CommandLine& cl) {
     flag("--no-aspect", cl.desktop.no_aspect);
     flag("--help", cl.help);
     flag("--version", cl.version);
+    flag("--save-settings", cl.save_settings);
     args.push_back("--");
     args.insert(args.end(), cl.game_args.begin(), cl.game_args.end());
     return args;
