@@ -165,11 +165,16 @@ class WindowTest : public ::testing::Test {
         std::vector<std::string> argv = {TESSARO_BINARY, "--dir", pictures};
         if (scale_one) argv.insert(argv.end(), {"--scale", "1"});
         argv.insert(argv.end(), options.begin(), options.end());
-        // No desktop session under the test's own X server: no D-Bus and no sound device.
-        std::vector<std::string> environment = {
-            x_.display_env(), "SDL_AUDIODRIVER=dummy",
-            "DBUS_SESSION_BUS_ADDRESS=disabled:", "XDG_CONFIG_HOME=" + (work_ / "config").string(),
-            "XDG_DATA_HOME=" + (work_ / "data").string()};
+        // No desktop session under the test's own X server: no D-Bus and no sound device. SDL's
+        // libraries, unloaded at its quit, leave allocations LeakSanitizer cannot name; its report
+        // would turn every exit status into 1 in the sanitizer build (the host's own leaks are
+        // checked in desktop_host_tests).
+        std::vector<std::string> environment = {x_.display_env(),
+                                                "SDL_AUDIODRIVER=dummy",
+                                                "DBUS_SESSION_BUS_ADDRESS=disabled:",
+                                                "XDG_CONFIG_HOME=" + (work_ / "config").string(),
+                                                "XDG_DATA_HOME=" + (work_ / "data").string(),
+                                                "ASAN_OPTIONS=detect_leaks=0"};
         environment.insert(environment.end(), env.begin(), env.end());
         ASSERT_TRUE(game_.start(argv, environment, work_.path().string(), (work_ / "stdout.txt").string(),
                                 (work_ / "stderr.txt").string()));
@@ -585,8 +590,9 @@ TEST_F(WindowTest, TheWindowOpensWhateverTheSettingsFileHoldsAndIsKeptAsThePlaye
         }
         sleep_ms(500);
         kill(game_.pid(), SIGTERM);
-        EXPECT_EQ(game_.wait_exit(10'000), c.status);
+        const int status = game_.wait_exit(10'000);
         const std::string errors = file_text(work_ / "stderr.txt");
+        EXPECT_EQ(status, c.status) << errors;
         for (const std::string& message : c.messages)
             EXPECT_NE(errors.find(message), std::string::npos) << errors;
         if (c.messages.empty()) {
