@@ -52,7 +52,8 @@ void check_limits(const ScriptCommand& command, const std::string& line) {
             command.x >= 0 && command.x <= most_coordinate && command.y >= 0 && command.y <= most_coordinate,
             "position %d %d from \"%s\"", command.x, command.y, text);
     }
-    FUZZ_CHECK(command.button >= 0 && command.button <= 2, "button %d from \"%s\"", command.button, text);
+    FUZZ_CHECK(command.button >= 0 && command.button <= both_buttons, "button %d from \"%s\"", command.button,
+               text);
     FUZZ_CHECK(command.wait_ms >= 0 && command.wait_ms <= most_wait_ms, "wait from \"%s\"", text);
     if (command.kind == Kind::shot) {
         FUZZ_CHECK(ends_in_png(command.path), "shot path \"%s\"", command.path.c_str());
