@@ -4,9 +4,9 @@
 # targets with clang into build-fuzz/ (FUZZ_BUILD_DIR), grows a corpus in build-fuzz/corpus/TARGET
 # from the seeds in tests/fuzz/corpus/TARGET, and keeps what it finds in build-fuzz/findings/TARGET/.
 # JOBS=N fuzzes with N processes at once. FUZZ_SANITIZE=undefined leaves AddressSanitizer out of
-# the build (in build-fuzz-undefined/) for long runs of the slow targets, such as the renderer, at
-# nearly twice the speed; the suite and the default build keep both. A finding replays with the
-# normal build's target:
+# the build (in build-fuzz-undefined/), FUZZ_SANITIZE=none both (build-fuzz-none/), for long runs
+# of the slow targets such as the renderer: nearly two and three times as fast. The suite and the
+# default build keep both. A finding replays with the normal build's target:
 #   build/tests/fuzz/TARGET_fuzz build-fuzz/findings/TARGET/crash-...
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,6 +36,7 @@ sanitize=${FUZZ_SANITIZE:-address,undefined}
 default_build=$root/build-fuzz
 [ "$sanitize" = "address,undefined" ] || default_build=$root/build-fuzz-${sanitize//,/-}
 build=${FUZZ_BUILD_DIR:-$default_build}
+[ "$sanitize" = "none" ] && sanitize=
 CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_FUZZ=ON \
   -DTESSARO_FUZZ_SANITIZE="$sanitize" -DTESSARO_SDL=OFF >/dev/null
 cmake --build "$build" --target "${target}_fuzz" -j"${BUILD_JOBS:-8}"
