@@ -14,8 +14,9 @@
 namespace fs = std::filesystem;
 
 namespace {
-// Thousands of attempts take well under a second when none waits.
-constexpr auto time_limit = std::chrono::seconds(10);
+// A blocked attempt waits for good, so the limit need only outlast a sanitizer build on a busy
+// machine, and stay under the suite's own time limit so the failure says what waited.
+constexpr auto time_limit = std::chrono::seconds(25);
 }  // namespace
 
 SwapOutcome attempts_while_swapped_with_a_pipe(const fs::path& entry, const std::string& contents,

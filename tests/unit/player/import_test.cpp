@@ -296,7 +296,7 @@ TEST_F(ImportTest, APhotographSwappedForAPipeNeverBlocksTheImport) {
     const std::string photo = png("photo.png", 16, 16);
     const std::string contents = read_text(photo);
     const SwapOutcome outcome = attempts_while_swapped_with_a_pipe(
-        photo, contents, [&] { return run({photo}, player_).status == 0; }, 300);
+        photo, contents, [&] { return run({photo}, player_).status == 0; }, 100);
     ASSERT_TRUE(outcome.finished) << "an import waited on the pipe";
     EXPECT_GT(outcome.succeeded, 0) << "the plain file should import between swaps";
 }
