@@ -12,6 +12,7 @@
 #include "platform/machine.h"
 #include "platform/services/bios.h"
 #include "support/fixture.h"
+#include "support/mouse_calls.h"
 
 namespace {
 
@@ -47,15 +48,6 @@ std::vector<char*> argv_of(std::vector<std::string>& storage) {
         argv.push_back(s.data());
     argv.push_back(nullptr);
     return argv;
-}
-
-MouseRegs driver_call(uint16_t function, uint16_t cx = 0, uint16_t dx = 0) {
-    MouseRegs regs;
-    regs.ax = function;
-    regs.cx = cx;
-    regs.dx = dx;
-    int33(regs);
-    return regs;
 }
 
 class DetectMouse : public TessaroTest, public ::testing::WithParamInterface<DisplayCase> {

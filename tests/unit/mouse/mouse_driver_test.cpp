@@ -10,6 +10,7 @@
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "support/fixture.h"
+#include "support/mouse_calls.h"
 
 namespace {
 
@@ -22,15 +23,6 @@ std::vector<Call> calls;
 
 void record_call(uint16_t condition, uint16_t buttons, uint16_t x, uint16_t y) {
     calls.push_back({condition, buttons, x, y});
-}
-
-MouseRegs driver_call(uint16_t function, uint16_t cx = 0, uint16_t dx = 0) {
-    MouseRegs regs;
-    regs.ax = function;
-    regs.cx = cx;
-    regs.dx = dx;
-    int33(regs);
-    return regs;
 }
 
 void install_handler(uint16_t mask) {

@@ -11,19 +11,11 @@
 #include "platform/devices/mouse_driver.h"
 #include "platform/graphics/graphics.h"
 #include "support/fixture.h"
+#include "support/mouse_calls.h"
 #include "support/test_host.h"
 #include "ui/popup_menu.h"
 
 namespace {
-
-MouseRegs driver_call(uint16_t function, uint16_t cx = 0, uint16_t dx = 0) {
-    MouseRegs regs;
-    regs.ax = function;
-    regs.cx = cx;
-    regs.dx = dx;
-    int33(regs);
-    return regs;
-}
 
 struct Ranges {
     int left, top, right, bottom;
