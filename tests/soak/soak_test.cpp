@@ -120,7 +120,7 @@ TEST(Soak, MemoryAfterManyPuzzlesEqualsMemoryAfterTen) {
     GTEST_SKIP() << "the sanitizers' quarantine makes memory figures meaningless";
 #endif
     constexpr long short_grades = 2 * level_count;
-    const long long_grades = setting("TESSARO_SOAK_MEMORY_PUZZLES", 30);
+    const long long_grades = setting("TESSARO_SOAK_MEMORY_PUZZLES", 60);
     const long seed = setting("TESSARO_SOAK_SEED", 1);
     const Game short_game = play_game(0, seed, short_grades, true);
     const Game long_game = play_game(0, seed, long_grades, true);
@@ -128,7 +128,9 @@ TEST(Soak, MemoryAfterManyPuzzlesEqualsMemoryAfterTen) {
     expect_sound(long_game);
     ASSERT_EQ(short_game.checks.counts().grades, short_grades) << "the short game ended early";
     ASSERT_EQ(long_game.checks.counts().grades, long_grades) << "the long game ended early";
-    constexpr long slack_kb = 256;  // the allocator's page-sized rounding
+    // The allocator's rounding and library pages first touched late in a game move the peak by up to
+    // a few hundred KiB from run to run; a leak of 25 KiB a puzzle outgrows this over 50 more puzzles.
+    constexpr long slack_kb = 1024;
     EXPECT_LE(long_game.run.max_rss_kb, short_game.run.max_rss_kb + slack_kb)
         << "after " << short_grades << " puzzles " << short_game.run.max_rss_kb << " KiB, after "
         << long_grades << " " << long_game.run.max_rss_kb << " KiB";
