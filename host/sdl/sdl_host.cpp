@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "host/outputs/delivering_host.h"
 #include "host/sdl/sdl_input.h"
 #include "host/sdl/sdl_sound.h"
 #include "host/sdl/sdl_window.h"
@@ -30,10 +31,10 @@ bool shows_a_window(std::string* error) {
     return false;
 }
 
-class SdlHost : public Host {
+class SdlHost : public DeliveringHost {
   public:
-    SdlHost(const DesktopOptions& options, WindowPlacement* placement)
-        : window_(options, placement), input_(options) {}
+    SdlHost(const DesktopOptions& options, WindowPlacement* placement, const OutputDestinations& destinations)
+        : DeliveringHost(destinations), window_(options, placement), input_(options) {}
     ~SdlHost() override;
 
     bool start(std::string* error);
@@ -187,8 +188,8 @@ void SdlHost::speaker_changed(int64_t t_us, bool on, uint16_t divisor) {
 }  // namespace
 
 std::unique_ptr<Host> create_sdl_host(const DesktopOptions& options, WindowPlacement* placement,
-                                      std::string* error) {
-    auto host = std::make_unique<SdlHost>(options, placement);
+                                      std::string* error, const OutputDestinations& destinations) {
+    auto host = std::make_unique<SdlHost>(options, placement, destinations);
     std::string reason;
     if (!host->start(&reason)) {
         if (error != nullptr) *error = reason;
