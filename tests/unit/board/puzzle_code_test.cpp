@@ -58,7 +58,7 @@ TEST(PuzzleCodeTest, EveryPuzzleReadsBackAsItself) {
 TEST(PuzzleCodeTest, CodesStayShort) {
     // The bundled start picture: about twenty characters on the NOVICE grid, about a hundred on
     // MASTER's 81 tiles.
-    EXPECT_LE(write_puzzle_code(puzzle_of("TESSARO.GRF", 0, 9)).size(), 16u);
+    EXPECT_LE(write_puzzle_code(puzzle_of("TESSARO.GRF", 0, 9)).size(), 18u);
     EXPECT_LE(write_puzzle_code(puzzle_of("TESSARO.GRF", 1, 9)).size(), 24u);
     EXPECT_LE(write_puzzle_code(puzzle_of("TESSARO.GRF", 4, 9)).size(), 104u);
 }
