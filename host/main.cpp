@@ -15,9 +15,13 @@
 #include "host/exit_status.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/script_file.h"
+#include "host/player/best_grades.h"
+#include "host/player/grade_keeping.h"
 #include "host/player/picture_import.h"
 #include "host/player/player_dirs.h"
 #include "host/player/settings.h"
+#include "host/player/start_options.h"
+#include "host/player/utc_date.h"
 #include "platform/devices/printer_ports.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -125,6 +129,36 @@ void refuse_output_over_script(const CommandLine& cl) {
     }
 }
 
+// Headless runs keep records only in a file they are given, so a script gives the same run twice.
+std::string grades_path(const CommandLine& cl) {
+    if (!cl.grades_file.empty() || cl.headless) return cl.grades_file;
+    return best_grades_path();
+}
+
+int print_grades(const CommandLine& cl) {
+    const std::string path = grades_path(cl);
+    if (path.empty()) {
+        std::fprintf(stderr, "tessaro: no directory to keep best grades in (HOME is not set)\n");
+        return exit_usage;
+    }
+    const GradesFile file = read_grades_file(path);
+    for (const std::string& problem : file.problems)
+        std::fprintf(stderr, "tessaro: %s\n", problem.c_str());
+    std::fputs(grades_table(file).c_str(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : exit_failure;
+}
+
+void choose_start(const CommandLine& cl) {
+    StartChoice choice;
+    std::string why;
+    if (!start_from_options(cl, &choice, &why)) throw StartupError{why};
+    const std::string path = grades_path(cl);
+    if (path.empty()) return;
+    std::string today;
+    if (!utc_date(&today, &why)) throw StartupError{why};
+    keep_best_grades(path, choice, today);
+}
+
 void start_up(const CommandLine& cl) {
     refuse_output_over_script(cl);
     if (cl.dir.empty()) {
@@ -133,6 +167,7 @@ void start_up(const CommandLine& cl) {
     } else if (!dos_set_directory(cl.dir)) {
         throw StartupError{"the picture directory \"" + cl.dir + "\" cannot be read"};
     }
+    choose_start(cl);
     machine_options = cl.machine;
     printer_destination[0] = cl.lpt[0];
     printer_destination[1] = cl.lpt[1];
@@ -159,6 +194,7 @@ int main(int argc, char** argv) {
         std::printf("tessaro %s\n", TESSARO_VERSION);
         return 0;
     }
+    if (cl.grades) return print_grades(cl);
     if (cl.import)
         return import_pictures(cl.game_args, player_pictures_dir(), bundled_pictures_dir(), stdout, stderr);
     // A window run keeps its settings; a headless run takes only its command line, so a script
