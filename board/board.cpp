@@ -43,7 +43,7 @@ void set_board_size(int16_t n) {
     board.rows = n;
     board.tile_count = static_cast<uint16_t>(n * n);
     board.tile_w = static_cast<int16_t>(screen_metrics.max_x / n);
-    board.tile_h = static_cast<int16_t>((screen_metrics.max_y - 11) / n - 1);
+    board.tile_h = static_cast<int16_t>(picture_area_bottom() / n - 1);
 }
 
 bool board_buffers_ready() {

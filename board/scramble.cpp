@@ -18,8 +18,6 @@
 
 namespace {
 constexpr uint16_t most_swaps = 0xFFFF;
-constexpr uint16_t right_pressed = 0x08;
-constexpr uint16_t right_released = 0x10;
 constexpr unsigned cancel_pause_ms = 1000;
 
 const char* const start_prompt = "Press any key/button to start";
