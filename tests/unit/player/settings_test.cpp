@@ -222,6 +222,8 @@ TEST_F(SettingsTest, AFileSwappedForAPipeNeverBlocksTheRead) {
         5000);
     ASSERT_TRUE(outcome.finished) << "a read waited on the pipe";
     EXPECT_GT(outcome.succeeded, 0) << "the plain file should read between swaps";
+    EXPECT_GT(outcome.held, 0);
+    EXPECT_EQ(outcome.held_succeeded, outcome.held) << "the plain file held in place should read every time";
 }
 
 TEST_F(SettingsTest, TheWindowIsKeptAndEveryOtherLineStaysAsItWas) {
