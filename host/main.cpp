@@ -16,7 +16,7 @@
 #include "host/headless/headless_host.h"
 #include "host/headless/script_file.h"
 #include "host/player/best_grades.h"
-#include "host/player/grade_keeping.h"
+#include "host/player/outcome_keeping.h"
 #include "host/player/picture_import.h"
 #include "host/player/player_dirs.h"
 #include "host/player/settings.h"
@@ -83,11 +83,12 @@ std::unique_ptr<Host> make_headless_host(const CommandLine& cl) {
     return std::make_unique<HeadlessHost>(script_stream(fd), false);
 }
 
-std::unique_ptr<Host> make_host(const CommandLine& cl, [[maybe_unused]] WindowPlacement* window) {
+std::unique_ptr<Host> make_host(const CommandLine& cl, [[maybe_unused]] WindowPlacement* window,
+                                [[maybe_unused]] const WindowTitle* title) {
     if (cl.headless) return make_headless_host(cl);
 #if defined(TESSARO_HAVE_SDL)
     std::string error;
-    std::unique_ptr<Host> host = create_sdl_host(cl.desktop, window, &error);
+    std::unique_ptr<Host> host = create_sdl_host(cl.desktop, window, &error, title);
     if (!host) throw StartupError{"cannot open a window: " + error};
     return host;
 #elif defined(TESSARO_HAVE_WEB)
@@ -148,18 +149,17 @@ int print_grades(const CommandLine& cl) {
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : exit_failure;
 }
 
-void choose_start(const CommandLine& cl) {
-    StartChoice choice;
+void choose_start(const CommandLine& cl, WindowTitle* title) {
+    OutcomeKeeping keeping;
     std::string why;
-    if (!start_from_options(cl, &choice, &why)) throw StartupError{why};
-    const std::string path = grades_path(cl);
-    if (path.empty()) return;
-    std::string today;
-    if (!utc_date(&today, &why)) throw StartupError{why};
-    keep_best_grades(path, choice, today);
+    if (!start_from_options(cl, &keeping.choice, &why)) throw StartupError{why};
+    keeping.grades_path = grades_path(cl);
+    if (!utc_date(&keeping.today, &why)) throw StartupError{why};
+    keeping.title = title;
+    keep_outcomes(keeping);
 }
 
-void start_up(const CommandLine& cl) {
+void start_up(const CommandLine& cl, WindowTitle* title) {
     refuse_output_over_script(cl);
     if (cl.dir.empty()) {
         const std::vector<std::string> dirs = default_picture_dirs();
@@ -167,7 +167,7 @@ void start_up(const CommandLine& cl) {
     } else if (!dos_set_directory(cl.dir)) {
         throw StartupError{"the picture directory \"" + cl.dir + "\" cannot be read"};
     }
-    choose_start(cl);
+    choose_start(cl, title);
     machine_options = cl.machine;
     printer_destination[0] = cl.lpt[0];
     printer_destination[1] = cl.lpt[1];
@@ -208,10 +208,11 @@ int main(int argc, char** argv) {
     }
     int status = exit_usage;
     WindowPlacement window;
+    WindowTitle title;
     std::unique_ptr<Host> host;
     try {
-        start_up(cl);
-        host = make_host(cl, &window);
+        start_up(cl, &title);
+        host = make_host(cl, &window, &title);
         host_install(host.get());
         status = run_game(cl);
     } catch (const StartupError& failure) {

@@ -8,6 +8,7 @@
 #include "platform/host.h"
 
 // nullptr (with a message in *error) when no window can be opened. While the host lives it keeps
-// *placement (which must outlive it) up to date with where the player has the window.
+// *placement (which must outlive it) up to date with where the player has the window, and shows
+// *title (when given, it too must outlive the host) in the window's title bar.
 std::unique_ptr<Host> create_sdl_host(const DesktopOptions& options, WindowPlacement* placement,
-                                      std::string* error);
+                                      std::string* error, const WindowTitle* title = nullptr);
