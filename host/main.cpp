@@ -167,11 +167,12 @@ void start_up(const CommandLine& cl, WindowTitle* title) {
     } else if (!dos_set_directory(cl.dir)) {
         throw StartupError{"the picture directory \"" + cl.dir + "\" cannot be read"};
     }
-    choose_start(cl, title);
     machine_options = cl.machine;
     printer_destination[0] = cl.lpt[0];
     printer_destination[1] = cl.lpt[1];
     if (!trace_open(cl.trace)) throw StartupError{"cannot write the trace \"" + cl.trace + "\""};
+    // After the trace, so a start refused ends the trace with its status.
+    choose_start(cl, title);
     if (!cl.wav.empty() && !wav_recorder_open(cl.wav)) {
         throw StartupError{"cannot write the recording \"" + cl.wav + "\""};
     }
