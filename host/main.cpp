@@ -193,10 +193,9 @@ int main(int argc, char** argv) {
     host_install(nullptr);
     host.reset();
     // Settings that could not be kept are a lost write like the trace's: said once, and in the status.
-    if (std::string why; !save_settings(&settings, cl, window, &why)) {
-        std::fprintf(stderr, "tessaro: %s\n", why.c_str());
-        status = exit_failure;
-    }
+    std::string why;
+    if (!save_settings(&settings, cl, window, &why)) status = exit_failure;
+    if (!why.empty()) std::fprintf(stderr, "tessaro: %s\n", why.c_str());
     if (!recorded || trace_write_failed()) status = exit_failure;
     TraceEvent("exit").field("status", static_cast<long>(status));
     if (!trace_close()) status = exit_failure;
