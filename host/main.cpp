@@ -1,4 +1,5 @@
 // tessaro: brings up the emulated PC from the command line, gives it a host and runs the game.
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -18,6 +19,7 @@
 #include "host/player/picture_import.h"
 #include "host/player/player_dirs.h"
 #include "host/player/settings.h"
+#include "host/standard_streams.h"
 #include "platform/devices/printer_ports.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -145,6 +147,10 @@ void start_up(const CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    hold_closed_standard_streams();
+    // A pipe whose reader left (the trace piped into head, a printer's reader gone) is a lost write
+    // the program reports and survives, not a signal that kills it without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     CommandLine cl;
     std::string error;
     if (!parse_command_line(argc, argv, &cl, &error)) {

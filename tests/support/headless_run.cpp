@@ -78,8 +78,14 @@ pid_t spawn(const std::vector<std::string>& args, const std::map<std::string, st
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(in, 0);
-        dup2(out, 1);
+        if (out >= 0) {
+            dup2(out, 1);
+        } else {
+            close(1);
+        }
         dup2(err, 2);
+        // As a shell starts it, whatever the test process ignores.
+        signal(SIGPIPE, SIG_DFL);
         if (chdir(dir.c_str()) != 0) _exit(127);
         for (const auto& [name, value] : env) {
             if (value.empty())
@@ -151,13 +157,31 @@ RunResult run_tessaro(const RunOptions& options) {
     if (options.script_on_stdin && options.script.empty()) std::ofstream(run.path("script.txt"));
     const int in =
         open(options.script_on_stdin ? run.path("script.txt").c_str() : "/dev/null", O_RDONLY | O_CLOEXEC);
-    const int out = open(run.path("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int out = -1;
+    switch (options.standard_output) {
+        case StandardOutput::captured:
+            out = open(run.path("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            break;
+        case StandardOutput::closed:
+            break;
+        case StandardOutput::full:
+            out = open("/dev/full", O_WRONLY | O_CLOEXEC);
+            break;
+        case StandardOutput::reader_gone: {
+            int ends[2];
+            if (pipe2(ends, O_CLOEXEC) == 0) {
+                close(ends[0]);
+                out = ends[1];
+            }
+            break;
+        }
+    }
     const int err = open(run.path("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const pid_t pid = spawn(command_for(options, options.script_on_stdin, options.trace),
                             environment_for(options, run.dir.path()), run.dir.path(), in, out, err,
                             options.time_limit_seconds);
     close(in);
-    close(out);
+    if (out >= 0) close(out);
     close(err);
     run.status = pid > 0 ? wait_status(pid, &run.max_rss_kb) : -1;
     run.out = read_file(run.path("stdout.txt"));
