@@ -37,7 +37,7 @@ for (( i = 0; i < ${#pids[@]}; i++ )); do
 done
 grep -h '^soak:' "$logs"/shard* | awk '
   { for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9.]+,?$/) { sub(",", "", $i); sum[i] += $i; if ($i > most[i]) most[i] = $i } }
-  END { printf "soak: games %d, puzzles %d, grades %d, by mouse %d, peeks %d, selects %d, menus %d, emulated hours %.1f, most memory %d KiB\n",
-        sum[3], sum[5], sum[7], sum[10], sum[12], sum[14], sum[16], sum[19], most[22] }'
+  END { printf "soak: games %d, puzzles %d, grades %d, by mouse %d, peeks %d, selects %d, menus %d, emulated hours %.1f, most memory %d KiB, prints %d, print bytes %d, tunes %d\n",
+        sum[3], sum[5], sum[7], sum[10], sum[12], sum[14], sum[16], sum[19], most[22], sum[25], sum[28], sum[30] }'
 grep -h '^soak memory:' "$logs/memory" || true
 exit $status

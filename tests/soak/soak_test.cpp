@@ -44,6 +44,7 @@ struct Game {
     RunResult run;
     TraceChecks checks;
     std::string name;
+    long long last_t = 0;  // the emulated time of the last trace record
 };
 
 Game play_game(long number, long seed, long grades, bool steady) {
@@ -53,7 +54,7 @@ Game play_game(long number, long seed, long grades, bool steady) {
     // The mouse alternates, shifted by one each round of the letters, so that every letter meets
     // both; K keeps to the keyboard on a PC with a mouse.
     const bool mouse = (number + number / letter_count) % 2 == 0;
-    Game game{RunResult{}, TraceChecks(mouse && letter.letter[0] != 'K'), ""};
+    Game game{RunResult{}, TraceChecks(mouse && letter.letter[0] != 'K'), "", 0};
     game.name = std::string(letter.letter) + " on " + letter.machine + (mouse ? " with a mouse" : "") +
                 ", level " + std::to_string(level) + ", seed " + std::to_string(seed);
     RunOptions options;
@@ -62,10 +63,11 @@ Game play_game(long number, long seed, long grades, bool steady) {
                     "--speed", "original",           letter.letter};
     options.time_limit_seconds = 3600;
     RandomPlayer player(static_cast<uint64_t>(seed), level, grades, steady);
-    size_t seen = 0;
-    game.run = run_tessaro_interactive(options, [&](const std::vector<TraceRecord>& trace) {
-        for (; seen < trace.size(); ++seen)
-            game.checks.take(trace[seen]);
+    // The trace is checked as it streams: a long game's would not fit in memory.
+    game.run = run_tessaro_streaming(options, [&](const TraceRecord& record) -> std::optional<std::string> {
+        game.checks.take(record);
+        game.last_t = record.t;
+        if (record.ev != "poll") return std::nullopt;
         return player.answer(game.checks);
     });
     return game;
@@ -99,16 +101,19 @@ TEST(Soak, RandomPlayKeepsEveryTraceCheck) {
         total.peeks += counts.peeks;
         total.selects += counts.selects;
         total.menus += counts.menus;
-        if (!game.run.trace.empty()) emulated_hours += static_cast<double>(game.run.trace.back().t) / 3.6e6;
+        total.prints += counts.prints;
+        total.print_bytes += counts.print_bytes;
+        total.tunes += counts.tunes;
+        emulated_hours += static_cast<double>(game.last_t) / 3.6e6;
         most_memory_kb = std::max(most_memory_kb, game.run.max_rss_kb);
     }
     EXPECT_GT(total.mouse_grades, 0) << "no game was played to its grade by the mouse";
     EXPECT_GT(total.grades - total.mouse_grades, 0) << "no game was played to its grade by the keyboard";
     std::printf(
         "soak: games %ld, puzzles %ld, grades %ld, by mouse %ld, peeks %ld, selects %ld, menus %ld, "
-        "emulated hours %.1f, most memory %ld KiB\n",
+        "emulated hours %.1f, most memory %ld KiB, prints %ld, print bytes %ld, tunes %ld\n",
         games, total.puzzles, total.grades, total.mouse_grades, total.peeks, total.selects, total.menus,
-        emulated_hours, most_memory_kb);
+        emulated_hours, most_memory_kb, total.prints, total.print_bytes, total.tunes);
 }
 
 // One game of many puzzles holds no more memory than one of ten, two at every level: nothing piles

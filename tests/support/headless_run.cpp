@@ -191,7 +191,11 @@ RunResult run_tessaro(const RunOptions& options) {
     return run;
 }
 
-RunResult run_tessaro_interactive(const RunOptions& options, const PollAnswer& answer) {
+namespace {
+
+// Runs with "--script -" and the trace on standard output, handing each record to `take` as it
+// arrives; `*kept` gets standard output as written when it is not null.
+RunResult run_answering(const RunOptions& options, const RecordAnswer& take, std::string* kept) {
     RunResult run;
     RunOptions effective = options;
     effective.script.clear();
@@ -208,7 +212,6 @@ RunResult run_tessaro_interactive(const RunOptions& options, const PollAnswer& a
     close(from_child[1]);
     close(err);
     int input = to_child[1];
-    std::vector<TraceRecord> so_far;
     std::string pending;
     char chunk[4096];
     for (ssize_t got; (got = read(from_child[0], chunk, sizeof chunk)) != 0;) {
@@ -216,17 +219,23 @@ RunResult run_tessaro_interactive(const RunOptions& options, const PollAnswer& a
             if (errno == EINTR) continue;
             break;
         }
-        run.out.append(chunk, static_cast<size_t>(got));
+        if (kept != nullptr) kept->append(chunk, static_cast<size_t>(got));
         pending.append(chunk, static_cast<size_t>(got));
         for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
             const std::string line = pending.substr(0, end);
             pending.erase(0, end + 1);
             TraceRecord record;
             std::string error;
-            if (line.empty() || line.front() != '{' || !parse_trace_line(line, &record, &error)) continue;
-            so_far.push_back(record);
+            if (line.empty() || line.front() != '{') {
+                if (kept == nullptr) run.text_lines.push_back(line);
+                continue;
+            }
+            if (!parse_trace_line(line, &record, &error)) {
+                if (kept == nullptr) run.trace_errors.push_back(error + ": " + line);
+                continue;
+            }
+            const std::optional<std::string> reply = take(record);
             if (record.ev != "poll" || input < 0) continue;
-            const std::optional<std::string> reply = answer(so_far);
             if (!reply) {
                 close(input);
                 input = -1;
@@ -243,8 +252,32 @@ RunResult run_tessaro_interactive(const RunOptions& options, const PollAnswer& a
     close(from_child[0]);
     run.status = pid > 0 ? wait_status(pid, &run.max_rss_kb) : -1;
     run.err = read_file(run.path("stderr.txt"));
+    return run;
+}
+
+}  // namespace
+
+RunResult run_tessaro_interactive(const RunOptions& options, const PollAnswer& answer) {
+    std::vector<TraceRecord> so_far;
+    std::string out;
+    bool closed = false;  // the answer closed standard input: later polls are not asked
+    RunResult run = run_answering(
+        options,
+        [&](const TraceRecord& record) -> std::optional<std::string> {
+            so_far.push_back(record);
+            if (record.ev != "poll" || closed) return std::nullopt;
+            std::optional<std::string> reply = answer(so_far);
+            closed = !reply;
+            return reply;
+        },
+        &out);
+    run.out = std::move(out);
     split_output(&run, run.out, true);
     return run;
+}
+
+RunResult run_tessaro_streaming(const RunOptions& options, const RecordAnswer& take) {
+    return run_answering(options, take, nullptr);
 }
 
 fs::path bundled_pictures() {

@@ -84,6 +84,12 @@ bool tune_playing(const std::vector<TraceRecord>& trace_so_far);
 using PollAnswer = std::function<std::optional<std::string>(const std::vector<TraceRecord>& trace_so_far)>;
 RunResult run_tessaro_interactive(const RunOptions& options, const PollAnswer& answer);
 
+// As run_tessaro_interactive, for runs too long to hold their trace (hours of emulated play): `take`
+// sees each trace record as it comes, and its answer to a "poll" is the next script line (nothing
+// closes standard input). The result keeps no trace and no standard output but its text lines.
+using RecordAnswer = std::function<std::optional<std::string>(const TraceRecord& record)>;
+RunResult run_tessaro_streaming(const RunOptions& options, const RecordAnswer& take);
+
 // The pictures that come with the game.
 std::filesystem::path bundled_pictures();
 
