@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/button_chord.h"
+#include "host/outputs/run_outputs.h"
 #include "host/pointer_shape.h"
 #include "host/web/frame_pixels.h"
 
@@ -40,6 +41,11 @@ EM_JS(void, web_pointer, (int visible, int x, int y, const uint8_t* rgba, int wi
 EM_JS(void, web_speaker, (double t_us, int on, int divisor),
       { Module.tessaroHost.speaker(t_us, on, divisor); });
 
+// The outputs: a page file written in the page's file system, DOS text, the end of the run.
+EM_JS(void, web_page_printed, (const char* path), { Module.tessaroHost.pagePrinted(UTF8ToString(path)); });
+EM_JS(void, web_dos_text, (const char* text), { Module.tessaroHost.dosText(UTF8ToString(text)); });
+EM_JS(void, web_run_ended, (int status), { Module.tessaroHost.runEnded(status); });
+
 namespace {
 
 constexpr int64_t frame_us = 1'000'000 / 60;
@@ -57,13 +63,26 @@ struct Shown {
 
 class WebHost : public Host {
   public:
-    WebHost() : origin_us_(wall_us() - machine_view().now_us) {}
+    explicit WebHost(const OutputDestinations& destinations)
+        : origin_us_(wall_us() - machine_view().now_us), outputs_(destinations) {}
 
     HostInput poll(const MachineView& machine) override;
     void time_passed(const MachineView& machine) override;
     void speaker_changed(int64_t t_us, bool on, uint16_t divisor) override {
         web_speaker(static_cast<double>(t_us), on ? 1 : 0, divisor);
     }
+    // Pages are files the page offers for download; a page has no print queue of its own.
+    PrintDelivery page_printed(int port, const PrinterPage& page) override {
+        PrintDelivery delivery = outputs_.page_printed(port, page);
+        if (delivery.kind == PrintDelivery::Kind::page_file && delivery.failure == PrinterFailure::none)
+            web_page_printed(delivery.where.c_str());
+        return delivery;
+    }
+    PrintDelivery port_byte(int port, uint8_t byte) override { return outputs_.port_byte(port, byte); }
+    void dos_text(const char* text) override {
+        if (text != nullptr) web_dos_text(text);
+    }
+    void run_ended(int status) override { web_run_ended(status); }
 
   private:
     static int64_t wall_us() { return static_cast<int64_t>(web_now_ms() * 1000.0); }
@@ -90,6 +109,7 @@ class WebHost : public Host {
     std::vector<uint8_t> sprite_shown_;  // the arrow in its colours as last drawn
     std::vector<uint8_t> rgba_;
     ButtonChord chord_;
+    RunOutputs outputs_;
 };
 
 void WebHost::present_if_due(const MachineView& m) {
@@ -187,6 +207,6 @@ void WebHost::time_passed(const MachineView& m) {
 
 }  // namespace
 
-std::unique_ptr<Host> create_web_host() {
-    return std::make_unique<WebHost>();
+std::unique_ptr<Host> create_web_host(const OutputDestinations& destinations) {
+    return std::make_unique<WebHost>(destinations);
 }
