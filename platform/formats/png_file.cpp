@@ -246,7 +246,7 @@ bool png_write_bilevel(std::FILE* file, const PngBilevel& picture) {
         if (!row.empty() && row.size() != static_cast<size_t>(picture.width)) return false;
     }
     Writer w;
-    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
     if (w.png == nullptr) return false;
     w.info = png_create_info_struct(w.png);
     if (w.info == nullptr) return false;
