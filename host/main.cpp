@@ -91,18 +91,41 @@ std::unique_ptr<Host> make_headless_host(const CommandLine& cl) {
     return std::make_unique<HeadlessHost>(script_stream(fd), false, outputs);
 }
 
-std::unique_ptr<Host> make_host(const CommandLine& cl, [[maybe_unused]] WindowPlacement* window) {
-    if (cl.headless) return make_headless_host(cl);
 #if defined(TESSARO_HAVE_SDL)
+std::unique_ptr<Host> make_window_host(const CommandLine& cl, WindowPlacement* window) {
     std::string error;
     std::unique_ptr<Host> host = create_sdl_host(cl.desktop, window, &error, output_destinations(cl));
     if (!host) throw StartupError{"cannot open a window: " + error};
     return host;
-#elif defined(TESSARO_HAVE_WEB)
-    return create_web_host(output_destinations(cl));
-#else
-    throw StartupError{"this build has no desktop host; use --headless"};
+}
 #endif
+#if defined(TESSARO_HAVE_WEB)
+std::unique_ptr<Host> make_page_host(const CommandLine& cl, WindowPlacement*) {
+    return create_web_host(output_destinations(cl));
+}
+#endif
+
+// The hosts this build has, the first that takes the command line wins.
+struct HostKind {
+    bool (*takes)(const CommandLine& cl);
+    std::unique_ptr<Host> (*make)(const CommandLine& cl, WindowPlacement* window);
+};
+constexpr HostKind host_kinds[] = {
+    {[](const CommandLine& cl) { return cl.headless; },
+     [](const CommandLine& cl, WindowPlacement*) { return make_headless_host(cl); }},
+#if defined(TESSARO_HAVE_SDL)
+    {[](const CommandLine&) { return true; }, make_window_host},
+#endif
+#if defined(TESSARO_HAVE_WEB)
+    {[](const CommandLine&) { return true; }, make_page_host},
+#endif
+};
+
+std::unique_ptr<Host> make_host(const CommandLine& cl, WindowPlacement* window) {
+    for (const HostKind& kind : host_kinds) {
+        if (kind.takes(cl)) return kind.make(cl, window);
+    }
+    throw StartupError{"this build has no desktop host; use --headless"};
 }
 
 int run_game(const CommandLine& cl) {

@@ -8,6 +8,7 @@
 
 #include "host/button_chord.h"
 #include "host/outputs/run_outputs.h"
+#include "host/pacer.h"
 #include "host/pointer_shape.h"
 #include "host/web/frame_pixels.h"
 
@@ -49,8 +50,6 @@ EM_JS(void, web_run_ended, (int status), { Module.tessaroHost.runEnded(status); 
 namespace {
 
 constexpr int64_t frame_us = 1'000'000 / 60;
-// The emulated clock may run this far ahead of the browser's before the host sleeps.
-constexpr int64_t sleep_threshold_us = 2'000;
 // Long sleeps are cut into pieces so that the page paints while the game draws slowly.
 constexpr int64_t longest_nap_us = 16'000;
 
@@ -64,7 +63,7 @@ struct Shown {
 class WebHost : public Host {
   public:
     explicit WebHost(const OutputDestinations& destinations)
-        : origin_us_(wall_us() - machine_view().now_us), outputs_(destinations) {}
+        : pacer_(wall_us(), machine_view().now_us), outputs_(destinations) {}
 
     HostInput poll(const MachineView& machine) override;
     void time_passed(const MachineView& machine) override;
@@ -87,7 +86,7 @@ class WebHost : public Host {
 
   private:
     static int64_t wall_us() { return static_cast<int64_t>(web_now_ms() * 1000.0); }
-    int64_t browser_time_us() const { return wall_us() - origin_us_; }
+    int64_t browser_time_us() const { return pacer_.emulated_at(wall_us()); }
     static Shown wanted(const MachineView& m) {
         return {m.screen_generation, m.screen.width, m.screen.height};
     }
@@ -102,7 +101,7 @@ class WebHost : public Host {
     void take_events(std::vector<HostEvent>& out);
     std::vector<HostEvent> ready_events(std::vector<HostEvent> arrived);
 
-    int64_t origin_us_;  // browser time at which the emulated clock read 0
+    Pacer pacer_;  // the emulated clock against the browser's
     int64_t last_present_us_ = -frame_us;
     int64_t last_yield_us_ = 0;
     Shown shown_;
@@ -197,8 +196,8 @@ HostInput WebHost::poll(const MachineView& m) {
 
 void WebHost::time_passed(const MachineView& m) {
     present_if_due(m);
-    for (int64_t lead = m.now_us - browser_time_us(); lead > sleep_threshold_us;
-         lead = m.now_us - browser_time_us()) {
+    while (pacer_.ahead(m.now_us, wall_us())) {
+        const int64_t lead = pacer_.lead_us(m.now_us, wall_us());
         web_sleep(static_cast<double>(std::min(lead, longest_nap_us)) / 1000.0);
         last_yield_us_ = wall_us();
         present_if_due(m);
