@@ -23,40 +23,36 @@ constexpr JDIMENSION longest_side = 16384;
 // What the decoder may take for itself. A baseline photograph of any size decodes in far less, a
 // row at a time; a progressive one keeps all its coefficients, about two bytes a pixel, so this
 // bounds it to photographs of some sixteen million pixels.
-constexpr long decoder_memory = 32L * 1024 * 1024;
+constexpr long decoder_memory = 32L * 1024 * 1024;  // the messages below say 32 MB
 // Photographs come in ten scans or so; each scan passes over the whole picture again, so a file of
 // thousands would cost minutes of CPU for nothing.
-constexpr int most_scans = 256;
+constexpr int most_scans = 256;  // and 256 scans
 
 struct CloseFile {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+// Nothing with a destructor may live in a frame the error jump leaves: the reason is kept in a
+// plain buffer, made into a string once the jump has landed.
 struct JpegFailure {
     jpeg_error_mgr manager;  // first, so that the decoder's error manager is the whole record
     std::jmp_buf jump;
-    std::string why;  // what the message after the file's name says
+    char why[JMSG_LENGTH_MAX + 96];  // what the message after the file's name says
 };
 
-[[noreturn]] void fail_with(j_common_ptr info, const std::string& why) {
+[[noreturn]] void fail_with(j_common_ptr info, const char* why, bool with_decoder_message) {
     auto* failure = reinterpret_cast<JpegFailure*>(info->err);
-    failure->why = why;
+    char message[JMSG_LENGTH_MAX] = {};
+    if (with_decoder_message) info->err->format_message(info, message);
+    std::snprintf(failure->why, sizeof failure->why, with_decoder_message ? "%s (%s)" : "%s%s", why, message);
     std::longjmp(failure->jump, 1);
-}
-
-std::string decoder_message(j_common_ptr info) {
-    char text[JMSG_LENGTH_MAX] = {};
-    info->err->format_message(info, text);
-    return text;
 }
 
 [[noreturn]] void jpeg_failed(j_common_ptr info) {
     const int code = info->err->msg_code;
-    if (code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY) {
-        fail_with(info, "is too large to import: decoding it would take more than " +
-                            std::to_string(decoder_memory / (1024 * 1024)) + " MB");
-    }
-    fail_with(info, "is not a readable JPEG (" + decoder_message(info) + ")");
+    if (code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY)
+        fail_with(info, "is too large to import: decoding it would take more than 32 MB", false);
+    fail_with(info, "is not a readable JPEG", true);
 }
 
 // The decoder's warnings of missing or damaged data would let it fill the rest with grey: such a
@@ -66,12 +62,12 @@ void jpeg_message(j_common_ptr info, int level) {
     switch (info->err->msg_code) {
         case JWRN_JPEG_EOF:
         case JWRN_HIT_MARKER:
-            fail_with(info, "is not a readable JPEG: the file is cut short");
+            fail_with(info, "is not a readable JPEG: the file is cut short", false);
         case JWRN_MUST_RESYNC:
         case JWRN_HUFF_BAD_CODE:
         case JWRN_NOT_SEQUENTIAL:
         case JWRN_BOGUS_PROGRESSION:
-            fail_with(info, "is not a readable JPEG: its data is damaged (" + decoder_message(info) + ")");
+            fail_with(info, "is not a readable JPEG: its data is damaged", true);
         default:
             return;
     }
@@ -79,7 +75,7 @@ void jpeg_message(j_common_ptr info, int level) {
 
 void count_scans(j_common_ptr info) {
     if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > most_scans)
-        fail_with(info, "is not a photograph: it has more than " + std::to_string(most_scans) + " scans");
+        fail_with(info, "is not a photograph: it has more than 256 scans", false);
 }
 
 // The least eighth the decoder may scale to that still leaves the size a picture needs.
@@ -120,7 +116,7 @@ bool read_jpeg(const std::string& path, std::FILE* file, RgbPicture* photo, std:
     state->failure.manager.error_exit = jpeg_failed;
     state->failure.manager.emit_message = jpeg_message;
     if (setjmp(state->failure.jump)) {
-        *error = path + " " + state->failure.why;
+        *error = path + " " + std::string(state->failure.why);
         return false;
     }
     jpeg_create_decompress(&state->info);
