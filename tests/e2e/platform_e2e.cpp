@@ -367,6 +367,40 @@ TEST(PictureDirectoryTest, DirOptionWinsOverTheCurrentDirectory) {
         << "directories match the pattern as well";
 }
 
+// A start from the desktop's menu begins at home: pictures lying there hide none of the others, and
+// --dir . still asks for them.
+TEST(PictureDirectoryTest, HomeFolderPicturesAreListedOnlyWhenAskedFor) {
+    std::vector<std::string> bundled;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(bundled_pictures(), ec)) {
+        if (entry.path().extension() == ".GRF") bundled.push_back(entry.path().stem().string());
+    }
+    if (bundled.empty()) GTEST_SKIP() << "no bundled pictures in this tree yet";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        bool home;
+        bool start_folder_listed;
+    };
+    for (const Case& c :
+         {Case{"at home", {}, true, false}, Case{"at home, --dir .", {"--dir", "."}, true, true},
+          Case{"elsewhere", {}, false, true}}) {
+        RunOptions options;
+        options.files = {{"kitten.grf", "x"}, {"vacation.pcx", "x"}};
+        options.env = {{"HOME", c.home ? run_dir_mark : "/"}};
+        options.args = c.args;
+        options.script = "key Esc\n";
+        const std::vector<std::string> items = first_listing(options);
+        ASSERT_GE(items.size(), 2u) << c.what;
+        if (c.start_folder_listed) {
+            EXPECT_EQ(items, (std::vector<std::string>{"* IMAGES ", "KITTEN"})) << c.what;
+        } else {
+            EXPECT_EQ(std::find(items.begin(), items.end(), "KITTEN"), items.end()) << c.what;
+            EXPECT_NE(std::find(bundled.begin(), bundled.end(), items[1]), bundled.end()) << c.what;
+        }
+    }
+}
+
 TEST(PictureDirectoryTest, WithoutPicturesHereTheBundledOnesAreListed) {
     std::vector<std::string> bundled;
     std::error_code ec;
