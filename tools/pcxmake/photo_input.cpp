@@ -15,7 +15,7 @@
 namespace {
 
 // As for PNG files: a side longer than this is no photograph but a way to exhaust memory.
-constexpr JDIMENSION longest_side = 16384;
+constexpr JDIMENSION longest_side = photo_longest_side;
 
 struct CloseFile {
     void operator()(std::FILE* f) const { std::fclose(f); }
