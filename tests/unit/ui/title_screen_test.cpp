@@ -17,7 +17,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/video.h"
 #include "platform/machine.h"
-#include "ui/status_line.h"
+#include "ui/records/status_line.h"
 #include "ui_fixture.h"
 
 namespace {
