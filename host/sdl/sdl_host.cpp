@@ -9,6 +9,7 @@
 
 #include "host/outputs/delivering_host.h"
 #include "host/pacer.h"
+#include "host/pointer_follow.h"
 #include "host/sdl/sdl_input.h"
 #include "host/sdl/sdl_sound.h"
 #include "host/sdl/sdl_window.h"
@@ -52,6 +53,7 @@ class SdlHost : public DeliveringHost {
     bool video_started_ = false;
     SdlWindow window_;
     SdlInput input_;
+    PointerFollow follow_;
     SdlSound sound_;
     std::vector<HostEvent> early_;  // input that arrived while the host slept in time_passed
     uint64_t counter_frequency_ = 1;
@@ -134,6 +136,9 @@ HostInput SdlHost::poll(const MachineView& m) {
     arrived.swap(early_);
     const bool idle = m.deadline_us == no_deadline;
     window_.input_asked();
+    int placed_x = 0, placed_y = 0;
+    if (follow_.placed(m, &placed_x, &placed_y))
+        input_.place_pointer(window_.sdl_window(), m.screen, placed_x, placed_y);
     take_events(m, arrived);
     present_if_due(m);
     input.events = input_.ready(std::move(arrived));

@@ -255,14 +255,26 @@ class WindowTest : public ::testing::Test {
     void click(int sx, int sy, int screen_w, int screen_h, int button) {
         int rx = 0, ry = 0;
         screen_to_root(sx, sy, screen_w, screen_h, &rx, &ry);
-        // A move to where the pointer already is never ends a --sync wait.
-        if (rx != pointer_x_ || ry != pointer_y_) {
+        // A move to where the pointer already is never ends a --sync wait. The game may have moved
+        // the pointer itself (a menu puts it on its highlighted row), so its place is asked each time.
+        int px = -1, py = -1;
+        pointer_location(&px, &py);
+        if (rx != px || ry != py) {
             x_.run({"xdotool", "mousemove", "--sync", std::to_string(rx), std::to_string(ry)});
             sleep_ms(100);
         }
-        pointer_x_ = rx;
-        pointer_y_ = ry;
         x_.run({"xdotool", "click", std::to_string(button)});
+    }
+
+    // Where the X pointer is on the screen.
+    void pointer_location(int* x, int* y) {
+        std::string out;
+        x_.run({"xdotool", "getmouselocation", "--shell"}, &out);
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("X=", 0) == 0) *x = std::atoi(line.c_str() + 2);
+            if (line.rfind("Y=", 0) == 0) *y = std::atoi(line.c_str() + 2);
+        }
     }
 
     // A screen pixel's place on the X screen, through the window's letterbox and scale.
@@ -297,7 +309,6 @@ class WindowTest : public ::testing::Test {
     Process game_;
     TempDir work_{"window"};
     std::string window_;
-    int pointer_x_ = -1, pointer_y_ = -1;
 };
 
 const std::vector<std::string> keyboard_game = {"--machine", "vga", "--seed", "1", "--no-mouse", "D"};
@@ -800,6 +811,74 @@ TEST_F(WindowTest, APuzzleIsStartedASwapMadeAndAMenuItemChosenByClicks) {
     choose("  START   ", "  QUIT");
     choose(" Continue with the Puzzle ", " ------  EXIT TO DOS -----");
     EXPECT_EQ(game_.wait_exit(10'000), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The game under a window manager, as players have it: openbox, started for each test.
+class ManagedWindowTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (IsSkipped()) return;
+        const std::string missing = missing_program({"openbox", "xprop"});
+        if (!missing.empty()) GTEST_SKIP() << missing << " is not installed";
+        const std::string home = (work_ / "home").string();
+        fs::create_directories(home);
+        ASSERT_TRUE(
+            manager_.start({"openbox"},
+                           {x_.display_env(), "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
+                            "XDG_CACHE_HOME=" + home + "/.cache", "DBUS_SESSION_BUS_ADDRESS=disabled:"},
+                           home, (work_ / "openbox.txt").string(), (work_ / "openbox-errors.txt").string()));
+        // openbox manages the screen once it has named itself on the root window.
+        ASSERT_EQ(
+            x_.run({"sh", "-c",
+                    "until xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; do sleep 0.1; done"},
+                   nullptr, 20),
+            0)
+            << "openbox did not start";
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        manager_.kill_now();
+    }
+
+    Process manager_;
+};
+
+// A menu puts the pointer on its highlighted row: the window moves the player's pointer there, so a
+// click without moving chooses that row, in the picture list and in the main menu after it.
+TEST_F(ManagedWindowTest, AClickWithoutMovingChoosesTheRowUnderTheArrow) {
+    fs::remove(work_ / "trace.txt");
+    start_window({"--trace", (work_ / "trace.txt").string(), "--machine", "vga", "--seed", "1", "--speed",
+                  "fast", "D"});
+    const std::optional<TraceRecord> display = wait_for_event("display", 10'000);
+    ASSERT_TRUE(display);
+    const int w = static_cast<int>(display->num("max_x")) + 1;
+    const int h = static_cast<int>(display->num("max_y")) + 1;
+    ASSERT_TRUE(wait_for_event("play", 10'000)) << "the title tune never started";
+    click(10, 10, w, h, 1);  // ends the title with the pointer far from every row
+    for (const std::string first : {"* IMAGES ", "  START   "}) {
+        std::optional<TraceRecord> menu;
+        const size_t results = events_of(window_trace(), "menu_result").size();
+        ASSERT_TRUE(wait_until([&](const std::vector<TraceRecord>& trace) {
+            const TraceRecord* open = open_menu(trace);
+            if (open == nullptr || open->strs("items").front() != first) return false;
+            menu = *open;
+            return true;
+        })) << "no menu starting with \""
+            << first << "\"";
+        sleep_ms(300);
+        x_.run({"xdotool", "click", "1"});
+        ASSERT_TRUE(wait_until([&](const std::vector<TraceRecord>& trace) {
+            return events_of(trace, "menu_result").size() > results;
+        })) << first
+            << ": the click chose nothing";
+        EXPECT_EQ(events_of(window_trace(), "menu_result").back()->num("result"), menu->num("selection"))
+            << first;
+    }
 }
 
 }  // namespace
