@@ -147,6 +147,7 @@ HostInput SdlHost::poll(const MachineView& m) {
         // with a change to show, the next frame is due.
         int64_t until =
             sound_.with_rest(window_.change_to_show(m) ? window_.next_frame_us() : no_deadline, wall_us());
+        until = std::min(until, window_.title_changes_at_us(wall_us()));
         const int held_ms = input_.held_due_in_ms();
         if (held_ms >= 0) until = std::min<int64_t>(until, wall_us() + int64_t{held_ms} * 1000);
         SDL_Event event;
@@ -173,6 +174,7 @@ void SdlHost::time_passed(const MachineView& m) {
     while (pacer_.ahead(m.now_us, wall_us())) {
         int64_t until = wall_us() + pacer_.lead_us(m.now_us, wall_us());
         if (window_.change_to_show(m)) until = std::min(until, window_.next_frame_us());
+        until = std::min(until, window_.title_changes_at_us(wall_us()));
         until = sound_.with_rest(until, wall_us());
         SDL_Event event;
         if (wait_event(until, &event)) {

@@ -16,7 +16,8 @@ bool SdlWindow::open(std::string* error) {
     // Hidden until its first frame is drawn, so it appears once, at its size, with a picture.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_.reset(SDL_CreateWindow("Tessaro", x, y, w, h, flags));
+    title_shown_ = title_.text(0);
+    window_.reset(SDL_CreateWindow(title_shown_.c_str(), x, y, w, h, flags));
     if (!window_) {
         *error = SDL_GetError();
         return false;
@@ -117,6 +118,7 @@ bool SdlWindow::change_to_show(const MachineView& m) const {
 }
 
 bool SdlWindow::present_if_due(const MachineView& m, int64_t now_us) {
+    refresh_title(now_us);
     if (!change_to_show(m) || now_us - last_present_us_ < frame_us) return false;
     const bool first = !window_shown_;
     if (first) {
@@ -145,17 +147,29 @@ std::vector<uint32_t> SdlWindow::window_pixels() const {
     return pixels;
 }
 
+// Where the screenshot went, or why it did not, on the terminal and for a few seconds in the title.
 void SdlWindow::save_screenshot(const MachineView& m, int64_t now_us) {
     last_present_us_ = now_us;
     draw(m);
     const std::string path = next_screenshot_path(start_directory_);
-    const std::vector<uint32_t> pixels = window_pixels();
-    if (!pixels.empty() && !path.empty() && write_screenshot(path, canvas_w_, canvas_h_, pixels)) {
+    std::string why = "every name from tessaro-001.png to tessaro-99999.png is taken in " + start_directory_;
+    if (!path.empty() && write_screenshot(path, canvas_w_, canvas_h_, window_pixels(), &why)) {
         std::printf("%s\n", path.c_str());
         std::fflush(stdout);
+        title_.show_message("Screenshot saved as " + path, now_us);
     } else {
-        std::fprintf(stderr, "tessaro: the screenshot could not be written\n");
+        std::fprintf(stderr, "tessaro: the screenshot %s could not be written: %s\n", path.c_str(),
+                     why.c_str());
+        title_.show_message("Screenshot " + path + " not saved: " + why, now_us);
     }
+    refresh_title(now_us);
+}
+
+void SdlWindow::refresh_title(int64_t now_us) {
+    const std::string text = title_.text(now_us);
+    if (text == title_shown_) return;
+    SDL_SetWindowTitle(window_.get(), text.c_str());
+    title_shown_ = text;
 }
 
 void SdlWindow::toggle_fullscreen() {

@@ -161,7 +161,7 @@ class WindowTest : public ::testing::Test {
     // The game in a window at 640 x 480 (unless `scale_one` is false), with the player's directories
     // in the test's own (or as `env` sets them).
     void start_window(const std::vector<std::string>& options, bool scale_one = true,
-                      const std::vector<std::string>& env = {}) {
+                      const std::vector<std::string>& env = {}, const fs::path& start_in = {}) {
         std::vector<std::string> argv = {TESSARO_BINARY, "--dir", pictures};
         if (scale_one) argv.insert(argv.end(), {"--scale", "1"});
         argv.insert(argv.end(), options.begin(), options.end());
@@ -176,8 +176,9 @@ class WindowTest : public ::testing::Test {
                                                 "XDG_DATA_HOME=" + (work_ / "data").string(),
                                                 "ASAN_OPTIONS=detect_leaks=0"};
         environment.insert(environment.end(), env.begin(), env.end());
-        ASSERT_TRUE(game_.start(argv, environment, work_.path().string(), (work_ / "stdout.txt").string(),
-                                (work_ / "stderr.txt").string()));
+        ASSERT_TRUE(game_.start(argv, environment,
+                                start_in.empty() ? work_.path().string() : start_in.string(),
+                                (work_ / "stdout.txt").string(), (work_ / "stderr.txt").string()));
         std::string out;
         ASSERT_EQ(x_.run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Tessaro$"}, &out), 0)
             << "no window appeared";
@@ -879,6 +880,43 @@ TEST_F(ManagedWindowTest, AClickWithoutMovingChoosesTheRowUnderTheArrow) {
         EXPECT_EQ(events_of(window_trace(), "menu_result").back()->num("result"), menu->num("selection"))
             << first;
     }
+}
+
+// F12 tells in the title, for a few seconds, where the screenshot went; a screenshot that cannot be
+// written tells its path and why.
+TEST_F(ManagedWindowTest, F12TellsInTheTitleWhereTheScreenshotWentOrWhyNot) {
+    const fs::path start = work_ / "start";
+    fs::create_directories(start);
+    start_window({"--machine", "vga", "--seed", "1", "--no-mouse", "D"}, true, {}, start);
+    auto title = [&] {
+        std::string name;
+        x_.run({"xdotool", "getwindowname", window_}, &name);
+        while (!name.empty() && name.back() == '\n')
+            name.pop_back();
+        return name;
+    };
+    auto title_becomes = [&](const std::function<bool(const std::string&)>& wanted) {
+        for (int waited = 0; waited < 10'000; waited += 50) {
+            if (wanted(title())) return true;
+            sleep_ms(50);
+        }
+        return false;
+    };
+    EXPECT_EQ(title(), "Tessaro");
+    key("F12");
+    const std::string saved = "Screenshot saved as " + (start / "tessaro-001.png").string() + " - Tessaro";
+    EXPECT_TRUE(title_becomes([&](const std::string& t) { return t == saved; })) << title();
+    EXPECT_TRUE(fs::exists(start / "tessaro-001.png"));
+    EXPECT_TRUE(title_becomes([](const std::string& t) { return t == "Tessaro"; }))
+        << "the message stayed: " << title();
+
+    fs::remove_all(start);
+    key("F12");
+    const std::string failed = "Screenshot " + (start / "tessaro-001.png").string() + " not saved: ";
+    EXPECT_TRUE(title_becomes([&](const std::string& t) {
+        return t.rfind(failed, 0) == 0 && t.size() > failed.size() + std::string(" - Tessaro").size();
+    })) << title();
+    EXPECT_TRUE(title_becomes([](const std::string& t) { return t == "Tessaro"; })) << title();
 }
 
 }  // namespace
