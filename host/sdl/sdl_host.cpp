@@ -79,6 +79,10 @@ bool SdlHost::start(std::string* error) {
     // framebuffer takes it without an OpenGL context, which would cost more than it saves where
     // there is no GPU.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The window's class is the desktop entry's id, so the desktop finds the entry (and its icon)
+    // of the running window; a class the player set stays.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", TESSARO_APP_ID, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", TESSARO_APP_ID, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = SDL_GetError();
         return false;

@@ -7,6 +7,7 @@
 #include "host/sdl/pointer_arrow.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/view_geometry.h"
+#include "host/sdl/window_icon.h"
 #include "host/sdl/window_placement.h"
 
 bool SdlWindow::open(std::string* error) {
@@ -23,6 +24,7 @@ bool SdlWindow::open(std::string* error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_.get(), 160, 120);
+    set_icon();
     SDL_StartTextInput();
     // In full screen the window's own size and place are those it will have out of it.
     *placement_ = WindowPlacement{true, 0, 0, w, h, options_.fullscreen};
@@ -30,6 +32,16 @@ bool SdlWindow::open(std::string* error) {
     std::error_code ec;
     start_directory_ = std::filesystem::current_path(ec).string();
     return true;
+}
+
+void SdlWindow::set_icon() {
+    // SDL copies the pixels; the surface only lends them.
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(window_icon_rgb), window_icon_side,
+                                           window_icon_side, 24, window_icon_side * 3, SDL_PIXELFORMAT_RGB24);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window_.get(), icon);
+    SDL_FreeSurface(icon);
 }
 
 SdlWindow::Shown SdlWindow::wanted(const MachineView& m) const {

@@ -54,6 +54,7 @@ class SdlWindow {
     };
     Shown wanted(const MachineView& m) const;
     void refresh_title(int64_t now_us);
+    void set_icon();
     void draw(const MachineView& m);
     // The window's pixels as last drawn, `canvas_w_` x `canvas_h_`.
     std::vector<uint32_t> window_pixels() const;

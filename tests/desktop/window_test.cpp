@@ -919,4 +919,36 @@ TEST_F(ManagedWindowTest, F12TellsInTheTitleWhereTheScreenshotWentOrWhyNot) {
     EXPECT_TRUE(title_becomes([](const std::string& t) { return t == "Tessaro"; })) << title();
 }
 
+// The running window shows the desktop icon and names the desktop entry as its class, so the
+// desktop finds the entry of the window it shows: the entry's id (its file's name) and its
+// StartupWMClass are the window's class.
+TEST_F(ManagedWindowTest, TheWindowHasTheDesktopIconAndTheEntrysClass) {
+    start_window({"--machine", "vga", "--seed", "1", "--no-mouse", "D"});
+    std::string out;
+    ASSERT_EQ(x_.run({"xprop", "-id", window_, "WM_CLASS"}, &out), 0);
+    const fs::path entry = TESSARO_DESKTOP_ENTRY;
+    const std::string id = entry.stem().string();
+    EXPECT_EQ(out, "WM_CLASS(STRING) = \"" + id + "\", \"" + id + "\"\n");
+    std::ifstream in(entry);
+    std::string line, startup_class;
+    while (std::getline(in, line)) {
+        if (line.rfind("StartupWMClass=", 0) == 0) startup_class = line.substr(15);
+    }
+    EXPECT_EQ(startup_class, id);
+
+    // _NET_WM_ICON: width, height, then ARGB pixels, one number each.
+    ASSERT_EQ(x_.run({"xprop", "-id", window_, "-notype", "32c", "_NET_WM_ICON"}, &out), 0);
+    std::vector<uint32_t> numbers;
+    std::istringstream values(out.substr(out.find('=') + 1));
+    for (std::string value; std::getline(values, value, ',');)
+        numbers.push_back(static_cast<uint32_t>(std::stoul(value)));
+    Picture icon;
+    ASSERT_TRUE(read_png(TESSARO_ICON_64, &icon));
+    ASSERT_GE(numbers.size(), 2u + icon.pixels.size());
+    EXPECT_EQ(numbers[0], static_cast<uint32_t>(icon.width));
+    EXPECT_EQ(numbers[1], static_cast<uint32_t>(icon.height));
+    for (size_t i = 0; i < icon.pixels.size(); ++i)
+        ASSERT_EQ(numbers[2 + i] & 0xFFFFFFu, icon.pixels[i]) << "icon pixel " << i;
+}
+
 }  // namespace
