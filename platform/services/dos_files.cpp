@@ -271,6 +271,48 @@ void read_layer(size_t layer, Listing* listing) {
     ::closedir(dir);
 }
 
+struct Place {
+    uint64_t key;  // eight characters of the upper-case name, as a number that orders as they do
+    uint32_t index;
+};
+using PlaceIt = std::vector<Place>::iterator;
+
+// Ignoring case, as the player reads the names; the exact name breaks ties, then the directory's
+// place in the stack. Eight characters at a time from `offset` on, each run that ties going on to
+// the next eight: names that share a long start (a camera's, a date's) sort as fast as any.
+void sort_places(const Listing& listing, PlaceIt first, PlaceIt last, size_t offset) {
+    const std::vector<Listed>& entries = listing.entries;
+    for (PlaceIt place = first; place != last; ++place) {
+        const std::string_view name = listing.upper_name(entries[place->index]);
+        uint64_t key = 0;
+        for (size_t k = offset; k < offset + 8; ++k)
+            key = key << 8 | (k < name.size() ? static_cast<unsigned char>(name[k]) : 0u);
+        place->key = key;
+    }
+    std::sort(first, last, [](const Place& p, const Place& q) { return p.key < q.key; });
+    for (PlaceIt run = first; run != last;) {
+        PlaceIt end = run + 1;
+        while (end != last && end->key == run->key)
+            ++end;
+        if (end - run > 1) {
+            // A tie ends where every name of the run ends: they are the same name but for case.
+            const bool ended = std::all_of(
+                run, end, [&](const Place& p) { return entries[p.index].name_len <= offset + 8; });
+            if (!ended) {
+                sort_places(listing, run, end, offset + 8);
+            } else {
+                std::sort(run, end, [&](const Place& p, const Place& q) {
+                    const Listed& a = entries[p.index];
+                    const Listed& b = entries[q.index];
+                    const int by_host = listing.host_name(a).compare(listing.host_name(b));
+                    return by_host != 0 ? by_host < 0 : a.layer < b.layer;
+                });
+            }
+        }
+        run = end;
+    }
+}
+
 // The directory as DOS shows it, in name order so that aliases are stable. With stacked host
 // directories a name (ignoring case, as DOS reads it) comes from the first directory that has it.
 // Sizes are left to the searches that list the entries.
@@ -279,30 +321,10 @@ Listing read_listing() {
     for (size_t layer = 0; layer < dos_files.directories.size(); ++layer)
         read_layer(layer, &listing);
     std::vector<Listed>& entries = listing.entries;
-    // Ignoring case, as the player reads the names; the exact name breaks ties. The places are
-    // sorted, and each entry moved once, into its place.
-    // The first eight characters, as a number that orders as they do, settle most comparisons.
-    struct Place {
-        uint64_t prefix;
-        uint32_t index;
-    };
     std::vector<Place> order(entries.size());
-    for (uint32_t i = 0; i < order.size(); ++i) {
-        uint64_t prefix = 0;
-        const std::string_view name = listing.upper_name(entries[i]);
-        for (size_t k = 0; k < 8; ++k)
-            prefix = prefix << 8 | (k < name.size() ? static_cast<unsigned char>(name[k]) : 0u);
-        order[i] = {prefix, i};
-    }
-    std::sort(order.begin(), order.end(), [&](const Place& p, const Place& q) {
-        if (p.prefix != q.prefix) return p.prefix < q.prefix;
-        const Listed& a = entries[p.index];
-        const Listed& b = entries[q.index];
-        const int by_upper = listing.upper_name(a).compare(listing.upper_name(b));
-        if (by_upper != 0) return by_upper < 0;
-        const int by_host = listing.host_name(a).compare(listing.host_name(b));
-        return by_host != 0 ? by_host < 0 : a.layer < b.layer;
-    });
+    for (uint32_t i = 0; i < order.size(); ++i)
+        order[i].index = i;
+    sort_places(listing, order.begin(), order.end(), 0);
     std::vector<Listed> sorted;
     sorted.reserve(entries.size());
     for (const Place& place : order)
@@ -532,13 +554,19 @@ void dos_split_name(const char* path, char name[9], char ext[5]) {
 DosFile* dos_open(const char* name) {
     if (name == nullptr || !valid_short_name(name)) return nullptr;
     if (dos_files.open_files.size() == max_open_files) return nullptr;
-    CachedListing& cache = current_listing();
-    const Listed* entry = resolve(cache, name);
-    if (entry == nullptr || entry->directory) return nullptr;
-    const fs::path path = fs::path(dos_files.directories[entry->layer]) / cache.listing->host_name(*entry);
     // A link is followed; what the entry leads to now must be a plain file, checked on the open
-    // file itself, and the open never waits for the writer of a pipe.
-    const int fd = open_plain_file(path.string());
+    // file itself, and the open never waits for the writer of a pipe. A name the first directory
+    // holds exactly is its own entry whatever else is there (the exact name wins, and so does the
+    // first directory), so it opens without the listing: a picture named from the start costs the
+    // same in a crowded folder as in a small one.
+    int fd = open_plain_file((fs::path(dos_files.directories.front()) / name).string());
+    if (fd < 0) {
+        CachedListing& cache = current_listing();
+        const Listed* entry = resolve(cache, name);
+        if (entry == nullptr || entry->directory) return nullptr;
+        fd = open_plain_file(
+            (fs::path(dos_files.directories[entry->layer]) / cache.listing->host_name(*entry)).string());
+    }
     if (fd < 0) return nullptr;
     auto file = std::make_unique<OpenFile>();
     file->file.reset(fdopen(fd, "rb"));
