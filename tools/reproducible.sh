@@ -23,6 +23,7 @@ for deb in "$first"/package/*.deb; do
     status=1
     echo "differ: $name" >&2
     # What differs: the file lists and contents of the two packages.
+    rm -rf "$first/unpacked" "$second/unpacked"
     for build in "$first" "$second"; do
         dpkg-deb -R "$build/package/$name" "$build/unpacked"
     done
