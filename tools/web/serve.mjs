@@ -2,7 +2,7 @@
 // start it on a free port through serve(). It serves regular files inside the folder and nothing
 // else (no link out of it, no FIFO, no device), answers every failure with a status code, and
 // keeps serving whatever one request does.
-import {constants, createReadStream, statSync} from 'node:fs';
+import {constants, statSync} from 'node:fs';
 import {open, realpath, stat} from 'node:fs/promises';
 import {createServer} from 'node:http';
 import {extname, join, normalize, resolve, sep} from 'node:path';
@@ -102,10 +102,10 @@ async function answer(realRoot, root, request, response) {
     response.end();
     return;
   }
-  const stream = createReadStream(null, {fd: handle.fd, autoClose: false});
-  // A read that fails once the status line has gone can only cut the answer short.
+  // The stream closes the file when it ends or is destroyed. A read that fails once the status line
+  // has gone can only cut the answer short.
+  const stream = handle.createReadStream();
   stream.on('error', () => response.destroy());
-  stream.on('close', () => handle.close().catch(() => {}));
   response.on('close', () => stream.destroy());
   stream.pipe(response);
 }

@@ -1,6 +1,7 @@
 // The page: options before start (also from the address, for a shared link), the game's canvases
 // with their scaling and full screen, the keyboard and mouse, the player's pictures and the printed
 // pages. The game's trace goes to the console, one JSON object a line.
+import {LoadingView, startGame} from './loader.mjs';
 import {pcKeyOf} from './pc_keys.mjs';
 import {PictureStore, pictureDir} from './picture_store.mjs';
 import {fitSmooth, fitWhole} from './view_fit.mjs';
@@ -46,6 +47,7 @@ $('scaling').addEventListener('change', layout);
 $('fullscreen').addEventListener('click', () => stage.requestFullscreen?.());
 layout();
 
+const loading = new LoadingView($('loading'));
 const host = new WebHost(screen, pointer, (w, h) => {
   frame = {w: w || 640, h: h || 480};
   layout();
@@ -222,6 +224,7 @@ function start() {
     printErr: (text) => console.warn(text),
     preRun: [
       () => {
+        module.FS.mkdir(pictureDir);
         store = new PictureStore(module);
         module.addRunDependency('saved pictures');
         store.mount().then(() => module.removeRunDependency('saved pictures'));
@@ -234,10 +237,7 @@ function start() {
   };
   window.Module = module;
   module.onAbort = (reason) => stopped(`The game stopped: ${reason}.`);
-  const script = document.createElement('script');
-  script.src = 'tessaro.js';
-  script.onerror = () => stopped('The game could not be loaded (tessaro.js); is the whole folder served?');
-  document.body.append(script);
+  startGame(module, host, loading).catch((error) => stopped(error.message));
 }
 
 // Start loads the page afresh, which tries again.
