@@ -11,6 +11,7 @@ import {basename, extname, join} from 'node:path';
 import {gzipSync} from 'node:zlib';
 
 const serviceWorker = 'service_worker.js';
+const preloadMark = "<!-- the program's preloads -->";
 
 function hashOf(bytes) {
   return createHash('sha256').update(bytes).digest('hex').slice(0, 16);
@@ -46,6 +47,11 @@ export function layOut(site, programDir, picturesDir, pageDir) {
   for (const name of icons) copyFileSync(join(programDir, name), join(site, name));
   const pageFiles = regularFiles(pageDir).filter((name) => name !== serviceWorker);
   for (const name of pageFiles) copyFileSync(join(pageDir, name), join(site, name));
+  // The program starts down the line with the page, not once the page's scripts have asked for it.
+  const preloads = [program.js.url, program.wasm.url].map((url) => `<link rel="preload" href="${url}" as="fetch" crossorigin>`);
+  const page = readFileSync(join(site, 'index.html'), 'utf8');
+  if (!page.includes(preloadMark)) throw new Error(`index.html has no "${preloadMark}"`);
+  writeFileSync(join(site, 'index.html'), page.replace(preloadMark, preloads.join('\n')));
   // The build is named by everything it holds.
   const held = [...pageFiles, ...icons, program.js.url, program.wasm.url, ...pictures.map((p) => p.url)];
   const build = hashOf(held.map((url) => `${url} ${hashOf(readFileSync(join(site, url)))}`).join('\n'));

@@ -52,7 +52,8 @@ export class LoadingView {
 export async function readBuild() {
   let answer;
   try {
-    answer = await fetch('build.json', {cache: 'no-cache'});
+    // As the page's preload asked for it, so that the one download serves both.
+    answer = await fetch('build.json');
   } catch {
     throw new LoadError('The game could not be loaded (build.json): is the whole folder served?');
   }
