@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 packages=(build-essential cmake ninja-build pkg-config clang-format git libsdl2-dev libpng-dev libjpeg62-turbo-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xdotool x11-apps x11-utils desktop-file-utils appstream lintian emscripten chromium)
+          libbenchmark-dev xvfb xdotool x11-apps x11-utils desktop-file-utils appstream lintian debhelper emscripten chromium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
