@@ -34,8 +34,8 @@ export class LoadingView {
     this.box.className = 'pictures';
     this.bar.max = total;
     this.bar.value = done;
-    const held = this.waiting ? '; the game goes on once they are in' : '';
-    this.text.textContent = `Loading the pictures: ${done} of ${total}${held}`;
+    const held = this.waiting ? ': your input waits for them' : '';
+    this.text.textContent = `Pictures ${done} of ${total}${held}`;
   }
 
   hide() {
