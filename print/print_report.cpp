@@ -9,14 +9,14 @@
 
 namespace {
 bool to_byte_file(uint8_t port) {
-    return !printer_destination[port].empty() && printer_destination[port] != "lp";
+    return printer_port_output[port] == PortOutput::bytes;
 }
 
 // Every text fits a 40-column screen with the key prompt; file names are shown without their folder.
 std::string delivered(uint8_t port, const PrinterOutcome& outcome) {
     const std::string name = std::filesystem::path(outcome.where).filename().string();
     if (to_byte_file(port)) return "PRINTED TO " + name;
-    if (printer_destination[port] == "lp")
+    if (outcome.kind == PrintDelivery::Kind::print_queue)
         return outcome.pages == 1 ? "PAGE SENT TO THE PRINT QUEUE" : "PAGES SENT TO THE PRINT QUEUE";
     return outcome.pages == 1 ? "PAGE SAVED AS " + name : "PAGES SAVED UP TO " + name;
 }

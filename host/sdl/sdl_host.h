@@ -5,9 +5,11 @@
 #include <string>
 
 #include "host/desktop_options.h"
+#include "host/outputs/run_outputs.h"
 #include "platform/host.h"
 
 // nullptr (with a message in *error) when no window can be opened. While the host lives it keeps
-// *placement (which must outlive it) up to date with where the player has the window.
+// *placement (which must outlive it) up to date with where the player has the window. Its outputs go
+// to `destinations`.
 std::unique_ptr<Host> create_sdl_host(const DesktopOptions& options, WindowPlacement* placement,
-                                      std::string* error);
+                                      std::string* error, const OutputDestinations& destinations = {});

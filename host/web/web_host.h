@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "host/outputs/run_outputs.h"
 #include "platform/host.h"
 
-std::unique_ptr<Host> create_web_host();
+// Its outputs go to `destinations`: page files in the page's file system, which the page offers.
+std::unique_ptr<Host> create_web_host(const OutputDestinations& destinations);

@@ -1,6 +1,7 @@
 // The page: options before start (also from the address, for a shared link), the game's canvases
 // with their scaling and full screen, the keyboard and mouse, the player's pictures and the printed
-// pages. The game's trace goes to the console, one JSON object a line.
+// pages. The game's trace goes to the console, one JSON object a line; the page learns of printed
+// pages, DOS text and the game's end from the host, not from the trace.
 import {LoadingView, startGame} from './loader.mjs';
 import {pcKeyOf} from './pc_keys.mjs';
 import {PictureStore, pictureDir} from './picture_store.mjs';
@@ -48,10 +49,23 @@ $('fullscreen').addEventListener('click', () => stage.requestFullscreen?.());
 layout();
 
 const loading = new LoadingView($('loading'));
-const host = new WebHost(screen, pointer, (w, h) => {
-  frame = {w: w || 640, h: h || 480};
-  layout();
-});
+// What the program printed as a DOS program prints (GRAPHICS ERROR, say): the player sees it when
+// the game ends.
+const dosText = [];
+
+const host = new WebHost(
+  screen,
+  pointer,
+  (w, h) => {
+    frame = {w: w || 640, h: h || 480};
+    layout();
+  },
+  {
+    pagePrinted: offerPage,
+    dosText: (text) => dosText.push(...text.split('\n').map((line) => line.trim()).filter((line) => line !== '')),
+    runEnded: ended,
+  },
+);
 // What the tests look at: the host's waits, and how many lines went to the console.
 window.tessaro = {host, traceLines: 0};
 
@@ -94,16 +108,11 @@ window.addEventListener('mouseup', (event) => {
 });
 pointer.addEventListener('contextmenu', (event) => event.preventDefault());
 
-// Printed pages and the game's end come from the trace.
-function onTrace(record) {
-  if (record.ev === 'print' && typeof record.dest === 'string' && /\.png$/i.test(record.dest)) {
-    offerPage(record.dest);
-  } else if (record.ev === 'exit') {
-    running = false;
-    const said = dosText.length > 0 ? ` It said: ${dosText.join(' ')}.` : '';
-    $('message').textContent = `The game has ended.${said} Start plays again.`;
-    $('start').disabled = false;
-  }
+function ended() {
+  running = false;
+  const said = dosText.length > 0 ? ` It said: ${dosText.join(' ')}.` : '';
+  $('message').textContent = `The game has ended.${said} Start plays again.`;
+  $('start').disabled = false;
 }
 
 function offerPage(path) {
@@ -118,21 +127,9 @@ function offerPage(path) {
   $('prints').hidden = false;
 }
 
-// What the program printed as a DOS program prints, beside the trace (GRAPHICS ERROR, say): the
-// player sees it when the game ends.
-const dosText = [];
-
 function traceLine(text) {
   ++window.tessaro.traceLines;
   console.log(text);
-  let record = null;
-  try {
-    record = text.startsWith('{') ? JSON.parse(text) : null;
-  } catch {
-    // Not a trace line after all.
-  }
-  if (record) onTrace(record);
-  else if (text.trim() !== '') dosText.push(text.trim());
 }
 
 function showAdded() {

@@ -1,0 +1,182 @@
+#include "host/sdl/sdl_window.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "host/sdl/pointer_arrow.h"
+#include "host/sdl/screenshot.h"
+#include "host/sdl/view_geometry.h"
+#include "host/sdl/window_placement.h"
+
+bool SdlWindow::open(std::string* error) {
+    int w = 0, h = 0, x = 0, y = 0;
+    initial_size(options_, &w, &h);
+    initial_position(options_, &x, &y);
+    // Hidden until its first frame is drawn, so it appears once, at its size, with a picture.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_.reset(SDL_CreateWindow("Tessaro", x, y, w, h, flags));
+    if (!window_) {
+        *error = SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_.get(), 160, 120);
+    SDL_StartTextInput();
+    // In full screen the window's own size and place are those it will have out of it.
+    *placement_ = WindowPlacement{true, 0, 0, w, h, options_.fullscreen};
+    SDL_GetWindowPosition(window_.get(), &placement_->x, &placement_->y);
+    std::error_code ec;
+    start_directory_ = std::filesystem::current_path(ec).string();
+    return true;
+}
+
+SdlWindow::Shown SdlWindow::wanted(const MachineView& m) const {
+    Shown s;
+    s.generation = m.screen_generation;
+    s.pointer = m.pointer;
+    SDL_GetWindowSize(window_.get(), &s.out_w, &s.out_h);
+    return s;
+}
+
+// Redraws into the window's surface what changed since the last draw: the screen rectangles the
+// platform reports and the arrow's old and new places; everything after a new mode, palette, page,
+// window size, surface or a damaged window.
+void SdlWindow::draw(const MachineView& m) {
+    const Shown now = wanted(m);
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (surface == nullptr) return;
+    const VideoFrame& frame = m.screen;
+    const FrameChanges changes = take_frame_changes();
+    const bool graphics = frame.width > 0 && frame.height > 0 && frame.pixels != nullptr;
+    const ViewRect v = view_rect(frame.width, frame.height, surface->w, surface->h, options_);
+    const Scaling scaling = scaling_for(frame.width, frame.height, v, options_);
+    const bool everything = window_damaged_ || changes.all || surface != drawn_surface_ ||
+                            canvas_w_ != surface->w || canvas_h_ != surface->h ||
+                            !scaler_.matches(frame.width, frame.height, v, scaling) ||
+                            composed_.size() != static_cast<size_t>(frame.width) * frame.height;
+    const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 && surface->pitch % 4 == 0;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    uint32_t* target = direct ? static_cast<uint32_t*>(surface->pixels) : canvas_.data();
+    int stride = direct ? surface->pitch / 4 : surface->w;
+    std::vector<SDL_Rect> updated;
+    if (everything) {
+        drawn_surface_ = surface;
+        canvas_w_ = surface->w;
+        canvas_h_ = surface->h;
+        if (direct) {
+            canvas_ = {};
+            for (int y = 0; y < canvas_h_; ++y)
+                std::fill_n(target + static_cast<size_t>(y) * stride, canvas_w_, 0u);
+        } else {
+            canvas_.assign(static_cast<size_t>(canvas_w_) * canvas_h_, 0);
+            target = canvas_.data();
+        }
+        compose_frame(frame, now.pointer, &composed_);
+        if (graphics) {
+            scaler_.set(frame.width, frame.height, v, scaling);
+            scaler_.draw(composed_.data(), target, stride, v);
+        }
+        updated.push_back({0, 0, canvas_w_, canvas_h_});
+    } else if (graphics) {
+        std::vector<ScreenRect> changed(changes.rects, changes.rects + changes.count);
+        if (!(now.pointer == shown_.pointer)) {
+            changed.push_back(pointer_box(shown_.pointer));
+            changed.push_back(pointer_box(now.pointer));
+        }
+        // Every changed screen pixel is composed before any window pixel is scaled from it.
+        for (const ScreenRect& r : changed)
+            compose_area(frame, now.pointer, r, &composed_);
+        for (const ScreenRect& r : changed) {
+            const ViewRect area = scaler_.window_rect_of(r);
+            if (area.w <= 0 || area.h <= 0) continue;
+            scaler_.draw(composed_.data(), target, stride, area);
+            updated.push_back({area.x, area.y, area.w, area.h});
+        }
+    }
+    if (!direct) {
+        for (const SDL_Rect& r : updated) {
+            const uint32_t* from = canvas_.data() + static_cast<size_t>(r.y) * canvas_w_ + r.x;
+            auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(r.y) * surface->pitch +
+                       static_cast<size_t>(r.x) * surface->format->BytesPerPixel;
+            SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, from, canvas_w_ * 4, surface->format->format,
+                              to, surface->pitch);
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!updated.empty())
+        SDL_UpdateWindowSurfaceRects(window_.get(), updated.data(), static_cast<int>(updated.size()));
+    shown_ = now;
+    window_damaged_ = false;
+}
+
+// The window first shows with a graphics frame, or when the game asks for input before it has one.
+bool SdlWindow::change_to_show(const MachineView& m) const {
+    if (!window_shown_) return m.screen.width > 0 || input_asked_;
+    return window_damaged_ || !(wanted(m) == shown_);
+}
+
+bool SdlWindow::present_if_due(const MachineView& m, int64_t now_us) {
+    if (!change_to_show(m) || now_us - last_present_us_ < frame_us) return false;
+    const bool first = !window_shown_;
+    if (first) {
+        SDL_ShowWindow(window_.get());
+        window_shown_ = true;
+        window_damaged_ = true;
+    }
+    // Frames are paced from the start of one present to the next, however long drawing took.
+    last_present_us_ = now_us;
+    draw(m);
+    return first;
+}
+
+std::vector<uint32_t> SdlWindow::window_pixels() const {
+    if (!canvas_.empty() || drawn_surface_ == nullptr) return canvas_;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (surface != drawn_surface_) return {};
+    std::vector<uint32_t> pixels(static_cast<size_t>(canvas_w_) * canvas_h_);
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    for (int y = 0; y < canvas_h_; ++y) {
+        const auto* row =
+            static_cast<const uint32_t*>(surface->pixels) + static_cast<size_t>(y) * (surface->pitch / 4);
+        std::copy_n(row, canvas_w_, pixels.begin() + static_cast<std::ptrdiff_t>(y) * canvas_w_);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return pixels;
+}
+
+void SdlWindow::save_screenshot(const MachineView& m, int64_t now_us) {
+    last_present_us_ = now_us;
+    draw(m);
+    const std::string path = next_screenshot_path(start_directory_);
+    const std::vector<uint32_t> pixels = window_pixels();
+    if (!pixels.empty() && !path.empty() && write_screenshot(path, canvas_w_, canvas_h_, pixels)) {
+        std::printf("%s\n", path.c_str());
+        std::fflush(stdout);
+    } else {
+        std::fprintf(stderr, "tessaro: the screenshot could not be written\n");
+    }
+}
+
+void SdlWindow::toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    placement_->fullscreen = !full;
+    window_damaged_ = true;
+}
+
+void SdlWindow::window_event(const SDL_WindowEvent& event) {
+    if (event.event == SDL_WINDOWEVENT_EXPOSED || event.event == SDL_WINDOWEVENT_SHOWN) {
+        // The window system lost the pixels the surface still holds: they are sent again at once,
+        // outside the frames' pace, so the first frame's own exposure takes no frame.
+        if (window_shown_ && !window_damaged_ && drawn_surface_ != nullptr)
+            SDL_UpdateWindowSurface(window_.get());
+    } else if (event.event != SDL_WINDOWEVENT_FOCUS_GAINED && event.event != SDL_WINDOWEVENT_FOCUS_LOST &&
+               event.event != SDL_WINDOWEVENT_ENTER && event.event != SDL_WINDOWEVENT_LEAVE &&
+               event.event != SDL_WINDOWEVENT_TAKE_FOCUS && event.event != SDL_WINDOWEVENT_MOVED) {
+        // Focus and the pointer crossing the edge leave the pixels as they are.
+        window_damaged_ = true;
+    }
+    if (event.event == SDL_WINDOWEVENT_MOVED || event.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        note_placement(window_.get(), placement_);
+}
