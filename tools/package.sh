@@ -8,12 +8,16 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-package}
 source=$build/source
-# A clean tree of what git tracks: no build folder, no local file leaks into the package.
-commit=$(git -C "$root" stash create)
-commit=${commit:-HEAD}
+# A clean tree of what git tracks: no build folder, no local file leaks into the package. Outside
+# git (an unpacked source tarball), the tree without its build folders.
 rm -rf "$build"
 mkdir -p "$source"
-git -C "$root" archive "$commit" | tar -x -C "$source"
+if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+    commit=$(git -C "$root" stash create)
+    git -C "$root" archive "${commit:-HEAD}" | tar -x -C "$source"
+else
+    tar -C "$root" --exclude='./build*' --exclude='./obj-*' --exclude=./tests/web/node_modules -c . | tar -x -C "$source"
+fi
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 options=${DEB_BUILD_OPTIONS:-}
 [[ "$options" == *parallel=* ]] || options="$options parallel=$jobs"
