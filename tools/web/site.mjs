@@ -8,6 +8,7 @@
 import {createHash} from 'node:crypto';
 import {copyFileSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {basename, extname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
 
 const serviceWorker = 'service_worker.js';
@@ -54,12 +55,13 @@ export function layOut(site, programDir, picturesDir, pageDir) {
   writeFileSync(join(site, 'index.html'), page.replace(preloadMark, preloads.join('\n')));
   // The build is named by everything it holds.
   const held = [...pageFiles, ...icons, program.js.url, program.wasm.url, ...pictures.map((p) => p.url)];
-  const build = hashOf(held.map((url) => `${url} ${hashOf(readFileSync(join(site, url)))}`).join('\n'));
+  const worker = readFileSync(join(pageDir, serviceWorker), 'utf8');
+  const build = hashOf([...held.map((url) => `${url} ${hashOf(readFileSync(join(site, url)))}`), hashOf(worker)].join('\n'));
   writeFileSync(join(site, 'build.json'), `${JSON.stringify({build, program, pictures}, null, 1)}\n`);
   // What the service worker keeps: the page (also under its folder's name), the program, the pictures.
   const files = ['./', 'build.json', ...held];
   writeFileSync(join(site, 'sw.js'),
-                `const build = ${JSON.stringify({build, files})};\n${readFileSync(join(pageDir, serviceWorker), 'utf8')}`);
+                `const build = ${JSON.stringify({build, files})};\n${worker}`);
   compressAll(site);
   return {build, files};
 }
@@ -79,7 +81,7 @@ function compressAll(dir) {
   }
 }
 
-if (process.argv[1] && import.meta.url.endsWith(basename(process.argv[1]))) {
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const args = process.argv.slice(2);
   if (args.length !== 4) {
     console.error('usage: node site.mjs SITE PROGRAM_DIR PICTURES_DIR PAGE_DIR');
