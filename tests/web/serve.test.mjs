@@ -136,6 +136,16 @@ test('the server answers methods, compressed copies and cacheable names', async 
       if (body !== null) assert.equal(answer.body.toString(), body, what);
       if (contentEncoding === 'gzip') assert.equal(gunzipSync(answer.body).toString(), 'wasm', what);
     }
+    // A second visit that holds the file is answered without it; a changed file comes whole again.
+    const first = await fetchRaw(url, '/index.html');
+    assert.ok(first.headers.etag, 'the answer names its version');
+    const again = await fetchRaw(url, '/index.html', {headers: {'If-None-Match': first.headers.etag}});
+    assert.equal(again.status, 304);
+    assert.equal(again.body.length, 0);
+    writeFileSync(join(site, 'index.html'), '<p>the next page');
+    const changed = await fetchRaw(url, '/index.html', {headers: {'If-None-Match': first.headers.etag}});
+    assert.equal(changed.status, 200);
+    assert.equal(changed.body.toString(), '<p>the next page');
   } finally {
     server.close();
   }

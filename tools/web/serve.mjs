@@ -66,7 +66,7 @@ async function openRegular(path) {
   try {
     const status = await handle.stat();
     if (!status.isFile()) throw new Refusal(403);
-    return {handle, size: status.size};
+    return {handle, size: status.size, tag: `"${status.size.toString(16)}-${Math.floor(status.mtimeMs).toString(16)}"`};
   } catch (error) {
     await handle.close();
     throw error;
@@ -88,15 +88,21 @@ async function answer(realRoot, root, request, response) {
   // A compressed copy beside the file, made by the build, goes out where the browser takes it.
   const encoded = await encodedSibling(real, request.headers['accept-encoding'], (sibling) =>
     regularFile(realRoot, sibling).catch(() => null));
-  const {handle, size} = await openRegular(encoded?.path ?? real);
+  const {handle, size, tag} = await openRegular(encoded?.path ?? real);
   const headers = {
     'Content-Type': types[extname(real)] ?? 'application/octet-stream',
-    'Content-Length': size,
     'Cache-Control': cacheControl(real),
     'Vary': 'Accept-Encoding',
+    'ETag': tag,
   };
   if (encoded) headers['Content-Encoding'] = encoded.encoding;
-  response.writeHead(200, headers);
+  // A browser that holds this very file already is told so, and gets no body.
+  if (request.headers['if-none-match'] === tag) {
+    await handle.close();
+    response.writeHead(304, headers).end();
+    return;
+  }
+  response.writeHead(200, {...headers, 'Content-Length': size});
   if (request.method === 'HEAD') {
     await handle.close();
     response.end();
