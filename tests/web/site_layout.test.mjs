@@ -83,3 +83,11 @@ test('the build name changes with any file of the build and with nothing else', 
   // An earlier build's hashed names do not stay behind.
   assert.equal(readdirSync(dirs.site).filter((n) => /^tessaro\.[0-9a-f]+\.wasm$/.test(n)).length, 1);
 });
+
+test('a folder that holds anything but an earlier build is left alone', () => {
+  const dirs = fixture();
+  writeFileSync(join(dirs.site, 'notes.txt'), 'mine');
+  assert.throws(() => layOut(dirs.site, dirs.program, dirs.pictures, dirs.page), /holds files but no earlier build/);
+  assert.deepEqual(readdirSync(dirs.site), ['notes.txt']);
+  assert.equal(readFileSync(join(dirs.site, 'notes.txt'), 'utf8'), 'mine');
+});

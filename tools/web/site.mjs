@@ -6,7 +6,7 @@
 // of what it keeps) changes with every build that changes anything, so that browsers take the new
 // build on the next visit. Every file that compresses gets a gzip copy beside it.
 import {createHash} from 'node:crypto';
-import {copyFileSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
+import {copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {basename, extname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
@@ -29,7 +29,13 @@ function regularFiles(dir) {
 }
 
 export function layOut(site, programDir, picturesDir, pageDir) {
-  // Nothing of an earlier build stays: its hashed names would pile up.
+  // Nothing of an earlier build stays: its hashed names would pile up. A folder that holds anything
+  // but an earlier build (its build.json, or the tessaro.data of builds that packed the pictures in
+  // one file) is no site to empty.
+  const earlier = ['build.json', 'tessaro.data'].some((name) => existsSync(join(site, name)));
+  if (existsSync(site) && readdirSync(site).length > 0 && !earlier) {
+    throw new Error(`${site} holds files but no earlier build of the page; name an empty folder`);
+  }
   rmSync(site, {recursive: true, force: true});
   mkdirSync(join(site, 'pictures'), {recursive: true});
   const program = {};
@@ -87,6 +93,11 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
     console.error('usage: node site.mjs SITE PROGRAM_DIR PICTURES_DIR PAGE_DIR');
     process.exit(2);
   }
-  const build = layOut(...args);
-  console.log(`site: ${build.files.length} files kept offline, build ${build.build}`);
+  try {
+    const build = layOut(...args);
+    console.log(`site: ${build.files.length} files kept offline, build ${build.build}`);
+  } catch (error) {
+    console.error(`site.mjs: ${error.message}`);
+    process.exit(1);
+  }
 }
