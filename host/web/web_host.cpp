@@ -209,3 +209,7 @@ void WebHost::time_passed(const MachineView& m) {
 std::unique_ptr<Host> create_web_host(const OutputDestinations& destinations) {
     return std::make_unique<WebHost>(destinations);
 }
+
+void web_start_refused(int status) {
+    web_run_ended(status);
+}
