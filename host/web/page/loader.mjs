@@ -160,7 +160,8 @@ export function keepForOffline() {
 
 // The whole load of a game whose module the page has made: resolves once the program runs, rejects
 // with a LoadError the player can read when it cannot be loaded. The pictures follow once the title
-// is on the screen (its tune's first string), or a second after the program starts, whichever is first.
+// is on the screen (its tune's first string), or a second after the program starts, whichever is
+// first; for a puzzle code or the puzzle of the day, before the program starts.
 export async function startGame(module, host, view) {
   const build = await readBuild();
   let started = null;
@@ -173,7 +174,19 @@ export async function startGame(module, host, view) {
       if (started === null && text.includes('"ev":"play"')) begin();
       print(text);
     };
-    (module.preRun ??= []).push(() => setTimeout(begin, 1000));
+    // A puzzle a link names, or the puzzle of the day, is made of a picture the program looks for as
+    // it starts: it waits for them.
+    const wantedAtStart = module.arguments.some((arg) => arg === '--puzzle' || arg === '--daily');
+    (module.preRun ??= []).push(() => {
+      if (!wantedAtStart) {
+        setTimeout(begin, 1000);
+        return;
+      }
+      module.addRunDependency('bundled pictures');
+      begin();
+      const go = () => module.removeRunDependency('bundled pictures');
+      started.then(go, go);
+    });
   });
   holdInput(host, pictures, view);
   pictures.then(keepForOffline, (error) => view.failed(error.message));
