@@ -1,5 +1,7 @@
 // tessaro: brings up the emulated PC from the command line, gives it a host and runs the game.
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -22,6 +24,7 @@
 #include "host/player/settings.h"
 #include "host/player/start_options.h"
 #include "host/player/utc_date.h"
+#include "host/standard_streams.h"
 #include "platform/devices/printer_ports.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -59,10 +62,19 @@ bool readable_dir(const std::string& dir) {
     return !dir.empty() && fs::is_directory(dir, ec) && dos_set_directory(dir);
 }
 
-// The current directory when it holds pictures; else the player's own pictures over the bundled
-// ones (either may be missing: the player's until the first import).
+// A start from the desktop's menu begins in the home directory, whose stray photographs are no
+// folder of pictures the player chose.
+bool starts_at_home() {
+    const char* home = std::getenv("HOME");
+    std::error_code ec;
+    return home != nullptr && *home != '\0' && fs::equivalent(".", home, ec);
+}
+
+// The start folder when it holds pictures and is not the home directory (there only with --dir .);
+// else the player's own pictures over the bundled ones (either may be missing: the player's until
+// the first import).
 std::vector<std::string> default_picture_dirs() {
-    if (holds_pictures(".")) return {"."};
+    if (!starts_at_home() && holds_pictures(".")) return {"."};
     std::vector<std::string> dirs;
     for (const std::string& dir : {player_pictures_dir(), bundled_pictures_dir()}) {
         if (readable_dir(dir)) dirs.push_back(dir);
@@ -225,6 +237,10 @@ void start_up(const CommandLine& cl, WindowTitle* title) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    hold_closed_standard_streams();
+    // A pipe whose reader left (the trace piped into head, a printer's reader gone) is a lost write
+    // the program reports and survives, not a signal that kills it without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     CommandLine cl;
     std::string error;
     if (!parse_command_line(argc, argv, &cl, &error)) {
@@ -274,10 +290,9 @@ int main(int argc, char** argv) {
     const bool recorded = wav_recorder_close();
     host_install(nullptr);
     // Settings that could not be kept are a lost write like the trace's: said once, and in the status.
-    if (std::string why; !save_settings(&settings, cl, window, &why)) {
-        std::fprintf(stderr, "tessaro: %s\n", why.c_str());
-        status = exit_failure;
-    }
+    std::string why;
+    if (!save_settings(&settings, cl, window, &why)) status = exit_failure;
+    if (!why.empty()) std::fprintf(stderr, "tessaro: %s\n", why.c_str());
     if (!recorded || trace_write_failed()) status = exit_failure;
     TraceEvent("exit").field("status", static_cast<long>(status));
     if (!trace_close()) status = exit_failure;
