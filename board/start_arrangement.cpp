@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "app/game_start.h"
-#include "app/game_state.h"
-#include "board/board.h"
+#include "app/records/game_start.h"
+#include "app/records/game_state.h"
+#include "board/records/board.h"
 #include "board/tile_drawing.h"
 
 namespace {

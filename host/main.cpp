@@ -71,31 +71,64 @@ std::vector<std::string> default_picture_dirs() {
     return dirs;
 }
 
+// Pages in the directory Tessaro was started from, or to the print queue; bytes to their file.
+OutputDestinations output_destinations(const CommandLine& cl) {
+    OutputDestinations destinations;
+    destinations.port[0] = cl.lpt[0];
+    destinations.port[1] = cl.lpt[1];
+    return destinations;
+}
+
 std::unique_ptr<Host> make_headless_host(const CommandLine& cl) {
+    const OutputDestinations outputs = output_destinations(cl);
     if (cl.script == "-") {
-        return std::make_unique<HeadlessHost>(std::make_unique<std::istream>(std::cin.rdbuf()), true);
+        return std::make_unique<HeadlessHost>(std::make_unique<std::istream>(std::cin.rdbuf()), true,
+                                              outputs);
     }
     if (cl.script.empty())
-        return std::make_unique<HeadlessHost>(std::make_unique<std::istringstream>(), false);
+        return std::make_unique<HeadlessHost>(std::make_unique<std::istringstream>(), false, outputs);
     // Only a plain file: a pipe or a device given as FILE would keep the open waiting.
     const int fd = open_plain_file(cl.script);
     if (fd < 0) throw StartupError{"cannot read the script \"" + cl.script + "\""};
-    return std::make_unique<HeadlessHost>(script_stream(fd), false);
+    return std::make_unique<HeadlessHost>(script_stream(fd), false, outputs);
 }
 
-std::unique_ptr<Host> make_host(const CommandLine& cl, [[maybe_unused]] WindowPlacement* window,
-                                [[maybe_unused]] const WindowTitle* title) {
-    if (cl.headless) return make_headless_host(cl);
 #if defined(TESSARO_HAVE_SDL)
+std::unique_ptr<Host> make_window_host(const CommandLine& cl, WindowPlacement* window,
+                                       const WindowTitle* title) {
     std::string error;
-    std::unique_ptr<Host> host = create_sdl_host(cl.desktop, window, &error, title);
+    std::unique_ptr<Host> host = create_sdl_host(cl.desktop, window, &error, output_destinations(cl), title);
     if (!host) throw StartupError{"cannot open a window: " + error};
     return host;
-#elif defined(TESSARO_HAVE_WEB)
-    return create_web_host();
-#else
-    throw StartupError{"this build has no desktop host; use --headless"};
+}
 #endif
+#if defined(TESSARO_HAVE_WEB)
+std::unique_ptr<Host> make_page_host(const CommandLine& cl, WindowPlacement*, const WindowTitle* title) {
+    return create_web_host(output_destinations(cl), title);
+}
+#endif
+
+// The hosts this build has, the first that takes the command line wins.
+struct HostKind {
+    bool (*takes)(const CommandLine& cl);
+    std::unique_ptr<Host> (*make)(const CommandLine& cl, WindowPlacement* window, const WindowTitle* title);
+};
+constexpr HostKind host_kinds[] = {
+    {[](const CommandLine& cl) { return cl.headless; },
+     [](const CommandLine& cl, WindowPlacement*, const WindowTitle*) { return make_headless_host(cl); }},
+#if defined(TESSARO_HAVE_SDL)
+    {[](const CommandLine&) { return true; }, make_window_host},
+#endif
+#if defined(TESSARO_HAVE_WEB)
+    {[](const CommandLine&) { return true; }, make_page_host},
+#endif
+};
+
+std::unique_ptr<Host> make_host(const CommandLine& cl, WindowPlacement* window, const WindowTitle* title) {
+    for (const HostKind& kind : host_kinds) {
+        if (kind.takes(cl)) return kind.make(cl, window, title);
+    }
+    throw StartupError{"this build has no desktop host; use --headless"};
 }
 
 int run_game(const CommandLine& cl) {
@@ -168,8 +201,9 @@ void start_up(const CommandLine& cl, WindowTitle* title) {
         throw StartupError{"the picture directory \"" + cl.dir + "\" cannot be read"};
     }
     machine_options = cl.machine;
-    printer_destination[0] = cl.lpt[0];
-    printer_destination[1] = cl.lpt[1];
+    const OutputDestinations outputs = output_destinations(cl);
+    for (int port = 0; port < 2; ++port)
+        printer_port_output[port] = outputs.raw(port) ? PortOutput::bytes : PortOutput::printer;
     if (!trace_open(cl.trace)) throw StartupError{"cannot write the trace \"" + cl.trace + "\""};
     // After the trace, so a start refused ends the trace with its status.
     choose_start(cl, title);
@@ -229,7 +263,6 @@ int main(int argc, char** argv) {
     // A trace or recording that lost some of its writes says so in the status, whatever the end.
     const bool recorded = wav_recorder_close();
     host_install(nullptr);
-    host.reset();
     // Settings that could not be kept are a lost write like the trace's: said once, and in the status.
     if (std::string why; !save_settings(&settings, cl, window, &why)) {
         std::fprintf(stderr, "tessaro: %s\n", why.c_str());
@@ -238,5 +271,10 @@ int main(int argc, char** argv) {
     if (!recorded || trace_write_failed()) status = exit_failure;
     TraceEvent("exit").field("status", static_cast<long>(status));
     if (!trace_close()) status = exit_failure;
+#if defined(TESSARO_HAVE_WEB)
+    // The page learns of every end from its host, of a start refused before the host was made too.
+    if (!host && !cl.headless) host = create_web_host(output_destinations(cl));
+#endif
+    if (host) host->run_ended(status);
     return status;
 }

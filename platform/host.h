@@ -1,13 +1,18 @@
-// The one interface between the emulated PC and whatever gives it a screen, input and sound, the
-// way a game engine's backend interface is: the platform hands the host a view of the machine (the
-// visible page and palette, the pointer, the time and the next deadline) and gets back input events
-// and the time the emulated clock may advance to. Implemented by host/headless and host/sdl; a host
-// includes this header and nothing else of the platform's workings.
+// The interface between the emulated PC and whatever gives it a screen, input, sound and a way out
+// to the world, the way a game engine's backend interface is: the platform hands the host a view of
+// the machine (the visible page and palette, the pointer, the time and the next deadline) and gets
+// back input events and the time the emulated clock may advance to; it hands the host its outputs
+// (printed pages, a port's raw bytes, DOS text, the end of the run), which the host delivers or keeps
+// back. This header is the interface; the types it passes have headers of their own, and those
+// headers together are the contract docs/architecture.md lists. A host includes them and nothing
+// else of the platform's workings.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/devices/print_delivery.h"
+#include "platform/devices/printer_page.h"
 #include "platform/graphics/video.h"
 
 struct HostEvent {
@@ -81,6 +86,15 @@ class Host {
 
     // The speaker changed at emulated time `t_us`.
     virtual void speaker_changed(int64_t t_us, bool on, uint16_t divisor) = 0;
+
+    // The outputs. A page came out of the emulated printer on `port` (0 LPT1, 1 LPT2).
+    virtual PrintDelivery page_printed(int port, const PrinterPage& page) = 0;
+    // A byte for a port whose stream goes out raw, to a file or a device.
+    virtual PrintDelivery port_byte(int port, uint8_t byte) = 0;
+    // Text the program wrote as a DOS program writes it, outside graphics mode.
+    virtual void dos_text(const char* text) = 0;
+    // The run is over with `status`: the last call a host gets.
+    virtual void run_ended(int status) = 0;
 };
 
 // The host in use; none in unit tests, whose input has then ended.

@@ -3,20 +3,20 @@
 #include <filesystem>
 #include <string>
 
-#include "app/game_state.h"
+#include "app/records/game_state.h"
 #include "platform/devices/printer_ports.h"
-#include "ui/status_line.h"
+#include "ui/records/status_line.h"
 
 namespace {
 bool to_byte_file(uint8_t port) {
-    return !printer_destination[port].empty() && printer_destination[port] != "lp";
+    return printer_port_output[port] == PortOutput::bytes;
 }
 
 // Every text fits a 40-column screen with the key prompt; file names are shown without their folder.
 std::string delivered(uint8_t port, const PrinterOutcome& outcome) {
     const std::string name = std::filesystem::path(outcome.where).filename().string();
     if (to_byte_file(port)) return "PRINTED TO " + name;
-    if (printer_destination[port] == "lp")
+    if (outcome.kind == PrintDelivery::Kind::print_queue)
         return outcome.pages == 1 ? "PAGE SENT TO THE PRINT QUEUE" : "PAGES SENT TO THE PRINT QUEUE";
     return outcome.pages == 1 ? "PAGE SAVED AS " + name : "PAGES SAVED UP TO " + name;
 }

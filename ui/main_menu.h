@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/calls_upward.h"  // main_menu(), which play input calls from below
+#include "app/records/calls_upward.h"  // main_menu(), which play input calls from below
 
 void main_menu_reset();  // remembered selections back to their start values
 // The level menu opens on `level` until the player chooses another.

@@ -8,8 +8,9 @@
 #include "host/headless/shot.h"
 #include "platform/recording/trace.h"
 
-HeadlessHost::HeadlessHost(std::unique_ptr<std::istream> script, bool interactive)
-    : script_(std::move(script)), interactive_(interactive) {}
+HeadlessHost::HeadlessHost(std::unique_ptr<std::istream> script, bool interactive,
+                           const OutputDestinations& destinations)
+    : DeliveringHost(destinations), script_(std::move(script)), interactive_(interactive) {}
 
 std::unique_ptr<HeadlessHost> HeadlessHost::from_text(const std::string& text) {
     return std::make_unique<HeadlessHost>(std::make_unique<std::istringstream>(text), false);

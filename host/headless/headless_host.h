@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "host/headless/script_command.h"
+#include "host/outputs/delivering_host.h"
 #include "platform/host.h"
 
-class HeadlessHost : public Host {
+class HeadlessHost : public DeliveringHost {
   public:
     // Lines come from `script`. `interactive`: before each line the trace event "poll" is written,
-    // so that a driver program can answer line by line.
-    HeadlessHost(std::unique_ptr<std::istream> script, bool interactive);
+    // so that a driver program can answer line by line. Its outputs go to `destinations`.
+    HeadlessHost(std::unique_ptr<std::istream> script, bool interactive,
+                 const OutputDestinations& destinations = {});
 
     // A host whose script is `text` (unit tests).
     static std::unique_ptr<HeadlessHost> from_text(const std::string& text);

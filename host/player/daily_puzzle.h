@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "board/puzzle_code.h"
+#include "board/records/puzzle_code.h"
 
 // `date` as YYYY-MM-DD.
 PuzzleCode daily_puzzle(const std::string& date);

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/game_start.h"
-#include "app/outcome_hooks.h"
+#include "app/records/game_start.h"
+#include "app/records/outcome_hooks.h"
 #include "host/player/best_grades.h"
 #include "host/player/puzzle_title.h"
 

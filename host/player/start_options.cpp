@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
-#include "app/game_start.h"
-#include "board/puzzle_code.h"
+#include "app/records/game_start.h"
+#include "board/records/puzzle_code.h"
 #include "host/player/daily_puzzle.h"
 #include "host/player/utc_date.h"
 #include "platform/services/dos_files.h"

@@ -7,14 +7,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "host/outputs/delivering_host.h"
+#include "host/pacer.h"
 #include "host/sdl/sdl_input.h"
 #include "host/sdl/sdl_sound.h"
 #include "host/sdl/sdl_window.h"
 
 namespace {
-
-// The emulated clock may run this far ahead of the wall clock before the host sleeps.
-constexpr int64_t sleep_threshold_us = 2'000;
 
 // Without a window system that answers, SDL falls back on a driver that draws nowhere: the game
 // would run unseen. Such a driver is taken only when SDL_VIDEODRIVER asks for it by name.
@@ -30,10 +29,11 @@ bool shows_a_window(std::string* error) {
     return false;
 }
 
-class SdlHost : public Host {
+class SdlHost : public DeliveringHost {
   public:
-    SdlHost(const DesktopOptions& options, WindowPlacement* placement, const WindowTitle* title)
-        : window_(options, placement), input_(options), title_(title) {}
+    SdlHost(const DesktopOptions& options, WindowPlacement* placement, const OutputDestinations& destinations,
+            const WindowTitle* title)
+        : DeliveringHost(destinations), window_(options, placement), input_(options), title_(title) {}
     ~SdlHost() override;
 
     bool start(std::string* error);
@@ -44,7 +44,6 @@ class SdlHost : public Host {
 
   private:
     int64_t wall_us() const;
-    int64_t emulated_lead_us(const MachineView& m) const { return m.now_us - (wall_us() - origin_us_); }
     void handle(const MachineView& m, const SDL_Event& event, std::vector<HostEvent>& out);
     void take_events(const MachineView& m, std::vector<HostEvent>& out);
     // Waits for a window event until wall time `until_us` (no_deadline: for ever); false when none came.
@@ -59,7 +58,7 @@ class SdlHost : public Host {
     std::vector<HostEvent> early_;  // input that arrived while the host slept in time_passed
     uint64_t counter_frequency_ = 1;
     uint64_t counter_start_ = 0;
-    int64_t origin_us_ = 0;  // wall time at which the emulated clock read 0
+    Pacer pacer_{0, 0};
 };
 
 SdlHost::~SdlHost() {
@@ -89,7 +88,7 @@ bool SdlHost::start(std::string* error) {
     counter_frequency_ = std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1);
     counter_start_ = SDL_GetPerformanceCounter();
     const MachineView m = machine_view();
-    origin_us_ = -m.now_us;
+    pacer_ = Pacer(wall_us(), m.now_us);
     // A PC already in a graphics mode has its first frame now.
     if (m.screen.width > 0) present_if_due(m);
     return true;
@@ -161,7 +160,7 @@ HostInput SdlHost::poll(const MachineView& m) {
         if (woken && input.events.empty()) continue;
         break;
     }
-    if (idle) input.advance_to_us = wall_us() - origin_us_;
+    if (idle) input.advance_to_us = pacer_.emulated_at(wall_us());
     return input;
 }
 
@@ -169,8 +168,8 @@ void SdlHost::time_passed(const MachineView& m) {
     present_if_due(m);
     // Sleeps until the wall clock catches up with the emulated one, waking only to present a change
     // when its frame comes and to answer the window system; input is kept for the next poll.
-    for (int64_t lead = emulated_lead_us(m); lead > sleep_threshold_us; lead = emulated_lead_us(m)) {
-        int64_t until = wall_us() + lead;
+    while (pacer_.ahead(m.now_us, wall_us())) {
+        int64_t until = wall_us() + pacer_.lead_us(m.now_us, wall_us());
         if (window_.change_to_show(m)) until = std::min(until, window_.next_frame_us());
         until = sound_.with_rest(until, wall_us());
         SDL_Event event;
@@ -189,8 +188,9 @@ void SdlHost::speaker_changed(int64_t t_us, bool on, uint16_t divisor) {
 }  // namespace
 
 std::unique_ptr<Host> create_sdl_host(const DesktopOptions& options, WindowPlacement* placement,
-                                      std::string* error, const WindowTitle* title) {
-    auto host = std::make_unique<SdlHost>(options, placement, title);
+                                      std::string* error, const OutputDestinations& destinations,
+                                      const WindowTitle* title) {
+    auto host = std::make_unique<SdlHost>(options, placement, destinations, title);
     std::string reason;
     if (!host->start(&reason)) {
         if (error != nullptr) *error = reason;

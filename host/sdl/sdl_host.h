@@ -5,10 +5,12 @@
 #include <string>
 
 #include "host/desktop_options.h"
+#include "host/outputs/run_outputs.h"
 #include "platform/host.h"
 
 // nullptr (with a message in *error) when no window can be opened. While the host lives it keeps
-// *placement (which must outlive it) up to date with where the player has the window, and shows
-// *title (when given, it too must outlive the host) in the window's title bar.
+// *placement (which must outlive it) up to date with where the player has the window. Its outputs go
+// to `destinations`. It shows *title (when given, it too must outlive the host) in the title bar.
 std::unique_ptr<Host> create_sdl_host(const DesktopOptions& options, WindowPlacement* placement,
-                                      std::string* error, const WindowTitle* title = nullptr);
+                                      std::string* error, const OutputDestinations& destinations = {},
+                                      const WindowTitle* title = nullptr);

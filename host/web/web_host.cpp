@@ -3,10 +3,13 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "host/button_chord.h"
+#include "host/outputs/run_outputs.h"
+#include "host/pacer.h"
 #include "host/pointer_shape.h"
 #include "host/web/frame_pixels.h"
 
@@ -40,11 +43,15 @@ EM_JS(void, web_pointer, (int visible, int x, int y, const uint8_t* rgba, int wi
 EM_JS(void, web_speaker, (double t_us, int on, int divisor),
       { Module.tessaroHost.speaker(t_us, on, divisor); });
 
+// The outputs: a page file written in the page's file system, DOS text, the end of the run.
+EM_JS(void, web_page_printed, (const char* path), { Module.tessaroHost.pagePrinted(UTF8ToString(path)); });
+EM_JS(void, web_dos_text, (const char* text), { Module.tessaroHost.dosText(UTF8ToString(text)); });
+EM_JS(void, web_run_ended, (int status), { Module.tessaroHost.runEnded(status); });
+EM_JS(void, web_puzzle_words, (const char* text), { Module.tessaroHost.puzzleWords(UTF8ToString(text)); });
+
 namespace {
 
 constexpr int64_t frame_us = 1'000'000 / 60;
-// The emulated clock may run this far ahead of the browser's before the host sleeps.
-constexpr int64_t sleep_threshold_us = 2'000;
 // Long sleeps are cut into pieces so that the page paints while the game draws slowly.
 constexpr int64_t longest_nap_us = 16'000;
 
@@ -57,17 +64,30 @@ struct Shown {
 
 class WebHost : public Host {
   public:
-    WebHost() : origin_us_(wall_us() - machine_view().now_us) {}
+    WebHost(const OutputDestinations& destinations, const WindowTitle* title)
+        : pacer_(wall_us(), machine_view().now_us), outputs_(destinations), title_(title) {}
 
     HostInput poll(const MachineView& machine) override;
     void time_passed(const MachineView& machine) override;
     void speaker_changed(int64_t t_us, bool on, uint16_t divisor) override {
         web_speaker(static_cast<double>(t_us), on ? 1 : 0, divisor);
     }
+    // Pages are files the page offers for download; a page has no print queue of its own.
+    PrintDelivery page_printed(int port, const PrinterPage& page) override {
+        PrintDelivery delivery = outputs_.page_printed(port, page);
+        if (delivery.kind == PrintDelivery::Kind::page_file && delivery.failure == PrinterFailure::none)
+            web_page_printed(delivery.where.c_str());
+        return delivery;
+    }
+    PrintDelivery port_byte(int port, uint8_t byte) override { return outputs_.port_byte(port, byte); }
+    void dos_text(const char* text) override {
+        if (text != nullptr) web_dos_text(text);
+    }
+    void run_ended(int status) override { web_run_ended(status); }
 
   private:
     static int64_t wall_us() { return static_cast<int64_t>(web_now_ms() * 1000.0); }
-    int64_t browser_time_us() const { return wall_us() - origin_us_; }
+    int64_t browser_time_us() const { return pacer_.emulated_at(wall_us()); }
     static Shown wanted(const MachineView& m) {
         return {m.screen_generation, m.screen.width, m.screen.height};
     }
@@ -82,7 +102,7 @@ class WebHost : public Host {
     void take_events(std::vector<HostEvent>& out);
     std::vector<HostEvent> ready_events(std::vector<HostEvent> arrived);
 
-    int64_t origin_us_;  // browser time at which the emulated clock read 0
+    Pacer pacer_;  // the emulated clock against the browser's
     int64_t last_present_us_ = -frame_us;
     int64_t last_yield_us_ = 0;
     Shown shown_;
@@ -90,9 +110,16 @@ class WebHost : public Host {
     std::vector<uint8_t> sprite_shown_;  // the arrow in its colours as last drawn
     std::vector<uint8_t> rgba_;
     ButtonChord chord_;
+    RunOutputs outputs_;
+    const WindowTitle* title_;
+    std::string title_shown_ = "Tessaro";
 };
 
 void WebHost::present_if_due(const MachineView& m) {
+    if (title_ != nullptr && title_->text != title_shown_) {
+        title_shown_ = title_->text;
+        web_puzzle_words(title_shown_.c_str());
+    }
     show_pointer(m);
     if (!screen_current(m) && until_frame_due_us() == 0) present(m);
 }
@@ -176,8 +203,8 @@ HostInput WebHost::poll(const MachineView& m) {
 
 void WebHost::time_passed(const MachineView& m) {
     present_if_due(m);
-    for (int64_t lead = m.now_us - browser_time_us(); lead > sleep_threshold_us;
-         lead = m.now_us - browser_time_us()) {
+    while (pacer_.ahead(m.now_us, wall_us())) {
+        const int64_t lead = pacer_.lead_us(m.now_us, wall_us());
         web_sleep(static_cast<double>(std::min(lead, longest_nap_us)) / 1000.0);
         last_yield_us_ = wall_us();
         present_if_due(m);
@@ -187,6 +214,6 @@ void WebHost::time_passed(const MachineView& m) {
 
 }  // namespace
 
-std::unique_ptr<Host> create_web_host() {
-    return std::make_unique<WebHost>();
+std::unique_ptr<Host> create_web_host(const OutputDestinations& destinations, const WindowTitle* title) {
+    return std::make_unique<WebHost>(destinations, title);
 }

@@ -6,6 +6,11 @@
 
 #include <memory>
 
+#include "host/desktop_options.h"
+#include "host/outputs/run_outputs.h"
 #include "platform/host.h"
 
-std::unique_ptr<Host> create_web_host();
+// Its outputs go to `destinations`: page files in the page's file system, which the page offers.
+// The words of *title (when given, it must outlive the host) are shown beside the canvas.
+std::unique_ptr<Host> create_web_host(const OutputDestinations& destinations,
+                                      const WindowTitle* title = nullptr);

@@ -1,7 +1,8 @@
 // The text screen and the end of the program.
 #pragma once
 
-// Text written after leaving graphics mode (and before entering it) goes to standard output.
+// Text written after leaving graphics mode (and before entering it) goes to the host, which shows it
+// (the terminal: standard output).
 void dos_print(const char* text);
 
 // End the program with `status`. Throws ProgramExit, which the program's entry point catches.

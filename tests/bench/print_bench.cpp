@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/display.h"
+#include "app/records/display.h"
+#include "host/outputs/delivering_host.h"
 #include "pictures/grf.h"
 #include "platform/devices/dot_matrix_printer.h"
 #include "platform/devices/printer_ports.h"
@@ -24,13 +25,22 @@
 namespace {
 
 // The print looks at the keyboard between bands: nobody presses a key.
-class NoKeys : public Host {
+class NoKeys : public DeliveringHost {
   public:
+    NoKeys() : DeliveringHost({}) {}
     HostInput poll(const MachineView&) override { return HostInput{}; }
     void time_passed(const MachineView&) override {}
     void speaker_changed(int64_t, bool, uint16_t) override {}
 };
 NoKeys no_keys;
+
+// LPT1's raw stream to `path`; "" for the emulated printer again.
+void lpt1_to(const std::string& path) {
+    printer_port_output[0] = path.empty() ? PortOutput::printer : PortOutput::bytes;
+    OutputDestinations destinations;
+    destinations.port[0] = path;
+    no_keys.deliver_to(destinations);
+}
 
 // A bundled picture on a VGA screen, drawn at once.
 void start_picture() {
@@ -52,9 +62,9 @@ std::vector<uint8_t> screen_stream() {
     start_picture();
     const std::string path = (std::filesystem::temp_directory_path() / "tessaro-print-bench.prn").string();
     std::remove(path.c_str());
-    printer_destination[0] = path;
+    lpt1_to(path);
     screen_print(0, 0, screen_metrics.max_x, screen_metrics.max_y, 0);
-    printer_destination[0].clear();
+    lpt1_to("");
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::remove(path.c_str());
@@ -63,10 +73,10 @@ std::vector<uint8_t> screen_stream() {
 
 void print_reading_the_screen(benchmark::State& state) {
     start_picture();
-    printer_destination[0] = "/dev/null";
+    lpt1_to("/dev/null");
     for (auto _ : state)
         screen_print(0, 0, screen_metrics.max_x, screen_metrics.max_y, 0);
-    printer_destination[0].clear();
+    lpt1_to("");
     state.SetItemsProcessed(state.iterations() * 640 * 352);
 }
 BENCHMARK(print_reading_the_screen)->Unit(benchmark::kMillisecond);

@@ -79,7 +79,7 @@ class HostWindowTest : public ::testing::Test {
         host_install(nullptr);
         host_.reset();
         std::string error;
-        host_ = create_sdl_host(options, &placement_, &error, &title_);
+        host_ = create_sdl_host(options, &placement_, &error, {}, &title_);
         ASSERT_TRUE(host_) << error;
         host_install(host_.get());
         std::string out;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "host/outputs/delivering_host.h"
 #include "platform/devices/clock.h"
 #include "platform/host.h"
 #include "platform/kit/kit.h"
@@ -24,8 +25,9 @@ constexpr int most_strings = 12;
 constexpr int64_t us_per_hundredth = 10'000;
 
 // Adds up how long the speaker sounds, from its changes as the host sees them.
-class SpeakerHost : public Host {
+class SpeakerHost : public DeliveringHost {
   public:
+    SpeakerHost() : DeliveringHost({}) {}
     HostInput poll(const MachineView&) override { return HostInput{{HostEvent::input_end(0)}, 0}; }
     void time_passed(const MachineView&) override {}
     void speaker_changed(int64_t t_us, bool on, uint16_t) override {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "board/puzzle_code.h"
+#include "board/records/puzzle_code.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/outputs/delivering_host.h"
 #include "platform/host.h"
 #include "support/trace_reader.h"
 
@@ -27,9 +28,9 @@ PlayerStep cancel_menu();
 PlayerStep any_key();
 PlayerStep then_run(std::function<void()> action);
 
-class MenuPlayer : public Host {
+class MenuPlayer : public DeliveringHost {
   public:
-    explicit MenuPlayer(const TraceLog& log) : log_(log) {}
+    explicit MenuPlayer(const TraceLog& log) : DeliveringHost({}), log_(log) {}
     void plan(std::vector<PlayerStep> steps);
     bool finished() const { return steps_.empty(); }
 

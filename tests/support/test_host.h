@@ -1,5 +1,7 @@
 // The host of the unit tests: it answers each input poll with the next prepared batch of events
 // and records what the platform told it. Out of batches, its input has ended, as a script's does.
+// Its outputs are delivered as the program's hosts deliver them: page files in the current
+// directory unless routed elsewhere (support/printer_routing.h).
 #pragma once
 
 #include <cstdint>
@@ -7,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "host/outputs/delivering_host.h"
 #include "platform/host.h"
 
 struct SpeakerChange {
@@ -16,8 +19,9 @@ struct SpeakerChange {
     bool operator==(const SpeakerChange&) const = default;
 };
 
-class TestHost : public Host {
+class TestHost : public DeliveringHost {
   public:
+    TestHost() : DeliveringHost({}) {}
     HostInput poll(const MachineView& machine) override;
     void time_passed(const MachineView& machine) override;
     void speaker_changed(int64_t t_us, bool on, uint16_t divisor) override;

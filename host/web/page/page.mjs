@@ -1,9 +1,10 @@
 // The page: options before start (also from the address, for a shared link), the game's canvases
 // with their scaling and full screen, the keyboard and mouse, the player's pictures and the printed
-// pages. The game's trace goes to the console, one JSON object a line.
+// pages. The game's trace goes to the console, one JSON object a line; the page learns of printed
+// pages, DOS text and the game's end from the host, not from the trace.
 import {pcKeyOf} from './pc_keys.mjs';
 import {PictureStore, pictureDir} from './picture_store.mjs';
-import {bestKept, describe, gradesFile, levelOfCols, looksLikeCode, recordsDir} from './puzzle_info.mjs';
+import {gradesFile, looksLikeCode, recordsDir} from './puzzle_info.mjs';
 import {fitSmooth, fitWhole} from './view_fit.mjs';
 import {WebHost} from './web_host.mjs';
 
@@ -51,10 +52,24 @@ $('scaling').addEventListener('change', layout);
 $('fullscreen').addEventListener('click', () => stage.requestFullscreen?.());
 layout();
 
-const host = new WebHost(screen, pointer, (w, h) => {
-  frame = {w: w || 640, h: h || 480};
-  layout();
-});
+// What the program printed as a DOS program prints (GRAPHICS ERROR, say): the player sees it when
+// the game ends.
+const dosText = [];
+
+const host = new WebHost(
+  screen,
+  pointer,
+  (w, h) => {
+    frame = {w: w || 640, h: h || 480};
+    layout();
+  },
+  {
+    pagePrinted: offerPage,
+    dosText: (text) => dosText.push(...text.split('\n').map((line) => line.trim()).filter((line) => line !== '')),
+    runEnded: ended,
+    puzzleWords,
+  },
+);
 // What the tests look at: the host's waits, and how many lines went to the console.
 window.tessaro = {host, traceLines: 0};
 
@@ -97,58 +112,28 @@ window.addEventListener('mouseup', (event) => {
 });
 pointer.addEventListener('contextmenu', (event) => event.preventDefault());
 
-// The puzzle under way, as the trace tells it, for the words beside the game.
-const puzzle = {picture: '', level: 1, code: '', newBest: false, dailyCode: null};
+function ended() {
+  running = false;
+  const said = dosText.length > 0 ? ` It said: ${dosText.join(' ')}.` : '';
+  $('message').textContent = `The game has ended.${said} Start plays again.`;
+  $('start').disabled = false;
+}
 
-function showPuzzle() {
-  const dailyDate = puzzle.code !== '' && puzzle.code === puzzle.dailyCode ? new Date().toISOString().slice(0, 10) : null;
-  let best = null;
-  try {
-    best = bestKept(new TextDecoder().decode(window.Module.FS.readFile(gradesFile)), puzzle.picture, puzzle.level,
-                    dailyDate);
-  } catch {
-    // No grades kept yet.
-  }
-  $('puzzle-text').textContent = describe({...puzzle, dailyDate, best});
+// The puzzle under way, in the words the program gives the window's title: the picture, the level,
+// the best grade this browser keeps and the code, with a link that gives a friend the same puzzle.
+// A change of them may follow a result kept, so the records go to the browser's storage then.
+function puzzleWords(text) {
+  $('puzzle-text').textContent = text.replace(/^Tessaro( - )?/, '');
+  const code = /- code ([0-9A-Z]+)$/.exec(text)?.[1];
   const share = $('puzzle-link');
-  share.hidden = puzzle.code === '';
-  if (puzzle.code !== '') {
-    const link = new URLSearchParams({letter: $('letter').value, machine: $('machine').value, puzzle: puzzle.code});
+  share.hidden = !code;
+  if (code) {
+    const link = new URLSearchParams({letter: $('letter').value, machine: $('machine').value, puzzle: code});
     share.href = `${location.pathname}?${link}`;
   }
-}
-
-function keepRecords() {
-  window.Module.FS.syncfs(false, (error) => {
-    if (error) $('puzzle-text').textContent += ' (not kept in this browser: ' + String(error) + ')';
+  window.Module?.FS.syncfs(false, (error) => {
+    if (error) $('puzzle-text').textContent += ` (not kept in this browser: ${error})`;
   });
-}
-
-// Printed pages, the puzzle and the game's end come from the trace.
-function onTrace(record) {
-  if (record.ev === 'picture') {
-    puzzle.picture = record.path;
-    puzzle.code = '';
-    puzzle.newBest = false;
-    showPuzzle();
-  } else if (record.ev === 'board') {
-    puzzle.level = levelOfCols(record.cols);
-    puzzle.code = record.code ?? '';
-    if (daily && puzzle.dailyCode === null) puzzle.dailyCode = puzzle.code;
-    puzzle.newBest = false;
-    showPuzzle();
-  } else if (record.ev === 'grade') {
-    puzzle.newBest = record.best === 1;
-    showPuzzle();
-    keepRecords();
-  } else if (record.ev === 'print' && typeof record.dest === 'string' && /\.png$/i.test(record.dest)) {
-    offerPage(record.dest);
-  } else if (record.ev === 'exit') {
-    running = false;
-    const said = dosText.length > 0 ? ` It said: ${dosText.join(' ')}.` : '';
-    $('message').textContent = `The game has ended.${said} Start plays again.`;
-    $('start').disabled = false;
-  }
 }
 
 function offerPage(path) {
@@ -163,21 +148,9 @@ function offerPage(path) {
   $('prints').hidden = false;
 }
 
-// What the program printed as a DOS program prints, beside the trace (GRAPHICS ERROR, say): the
-// player sees it when the game ends.
-const dosText = [];
-
 function traceLine(text) {
   ++window.tessaro.traceLines;
   console.log(text);
-  let record = null;
-  try {
-    record = text.startsWith('{') ? JSON.parse(text) : null;
-  } catch {
-    // Not a trace line after all.
-  }
-  if (record) onTrace(record);
-  else if (text.trim() !== '') dosText.push(text.trim());
 }
 
 function showAdded() {

@@ -1,6 +1,7 @@
 // The page's side of the web host (host/web/web_host.cpp calls it as Module.tessaroHost): the input
 // queue the game takes its events from, the waits that hand the browser back its turn, the screen
-// and pointer canvases, and the speaker through WebAudio.
+// and pointer canvases, the speaker through WebAudio, and the run's outputs (printed pages, DOS
+// text, the end), which go to the page's `outputs` handlers.
 
 const pitClockHz = 1193182;
 // Changes are scheduled this far ahead of the audio clock, so that none lands in the past.
@@ -11,12 +12,14 @@ const speakerGain = 0.15;
 const suspendAfterMs = 1000;
 
 export class WebHost {
-  constructor(screen, pointer, onFrameSize) {
+  // outputs: {pagePrinted(path), dosText(text), runEnded(status), puzzleWords(text)}.
+  constructor(screen, pointer, onFrameSize, outputs) {
     this.screen = screen;
     this.screenContext = screen.getContext('2d');
     this.pointerCanvas = pointer;
     this.pointerContext = pointer.getContext('2d');
     this.onFrameSize = onFrameSize;
+    this.outputs = outputs;
     this.events = [];
     this.wake = null;
     this.waiting = false;  // the game waits for input and nothing else
@@ -99,6 +102,24 @@ export class WebHost {
     const context = this.pointerContext;
     context.clearRect(0, 0, this.pointerCanvas.width, this.pointerCanvas.height);
     if (visible !== 0) context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), x, y);
+  }
+
+  // A page file in the module's file system.
+  pagePrinted(path) {
+    this.outputs.pagePrinted(path);
+  }
+
+  dosText(text) {
+    this.outputs.dosText(text);
+  }
+
+  runEnded(status) {
+    this.outputs.runEnded(status);
+  }
+
+  // The puzzle's words, as the desktop window's title says them.
+  puzzleWords(text) {
+    this.outputs.puzzleWords?.(text);
   }
 
   // Browsers start sound only from a key or a click: the page calls this on the first of them.

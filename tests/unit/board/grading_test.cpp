@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/outcome_hooks.h"
+#include "app/records/outcome_hooks.h"
 #include "board/grading.h"
 #include "board_fixture.h"
 #include "platform/devices/keyboard.h"

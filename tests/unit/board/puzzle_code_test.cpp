@@ -1,6 +1,6 @@
 // Puzzle codes: every puzzle that can be named reads back as itself, a code survives the ways a
 // person copies it, and whatever else is offered is refused with the reason.
-#include "board/puzzle_code.h"
+#include "board/records/puzzle_code.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/game_start.h"
-#include "app/outcome_hooks.h"
-#include "board/puzzle_code.h"
+#include "app/records/game_start.h"
+#include "app/records/outcome_hooks.h"
+#include "board/records/puzzle_code.h"
 #include "board/scramble.h"
 #include "board_fixture.h"
 #include "platform/devices/keyboard.h"

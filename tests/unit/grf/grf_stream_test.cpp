@@ -1,7 +1,7 @@
 // Decoding the outline stream: items, runs, the row rule and the limits, at full size and scaled.
 #include <random>
 
-#include "app/display.h"
+#include "app/records/display.h"
 #include "grf_fixture.h"
 #include "pictures/grf_format.h"
 

@@ -1,6 +1,6 @@
 // The self-check as grfmake runs it: a drawing encoded, drawn by the renderer without and with its
 // seeds, and judged. Thin regions vanish and necks split on half-size screens; nothing leaks.
-#include "app/display.h"
+#include "app/records/display.h"
 #include "grf_fixture.h"
 #include "pictures/grf_format.h"
 #include "platform/graphics/graphics.h"

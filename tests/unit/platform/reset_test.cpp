@@ -37,9 +37,19 @@ void note_timer() {
     timer_ran = true;
 }
 
+// Keeps the pages printed rather than delivering them.
+class PageKeeper : public TestHost {
+  public:
+    PrintDelivery page_printed(int, const PrinterPage& page) override {
+        pages.push_back(page);
+        return PrintDelivery{};
+    }
+    std::vector<PrinterPage> pages;
+};
+
 class PlatformResetTest : public TessaroTest {
   protected:
-    TestHost host_;
+    PageKeeper host_;
 };
 
 TEST_F(PlatformResetTest, EveryGlobalGoesBackToPowerOn) {
@@ -71,29 +81,29 @@ TEST_F(PlatformResetTest, EveryGlobalGoesBackToPowerOn) {
         {"recorder", [&] { wav_recorder_open(wav_path); }, [] { return !wav_recorder_active(); }},
         {"printer ports",
          [] {
-             printer_destination[0] = "lp";
-             printer_destination[1] = "out.prn";
-             printer_page_directory = "pages";
+             printer_port_output[0] = PortOutput::bytes;
+             printer_port_output[1] = PortOutput::bytes;
          },
          [] {
-             return printer_destination[0].empty() && printer_destination[1].empty() &&
-                    printer_page_directory.empty();
+             return printer_port_output[0] == PortOutput::printer &&
+                    printer_port_output[1] == PortOutput::printer;
          }},
         {"printer sheets",
          [&] {
-             printer_page_directory = pictures;
+             host_install(&host_);
              bios_print_char(0, 'I');  // on the sheet, which has not come out
          },
          [&] {
              // The form feed brings out a bare sheet.
              if (printer_outcome(0).bytes != 0) return false;
-             printer_page_directory = pictures;
+             host_install(&host_);
              bios_print_char(0, 0x0C);
-             PngRgb page;
-             std::string error;
-             if (!png_read_rgb(printer_outcome(0).where, &page, &error)) return false;
-             return std::all_of(page.rgb.begin(), page.rgb.end(),
-                                [](uint8_t level) { return level == 0xFF; });
+             host_install(nullptr);
+             if (host_.pages.size() != 1) return false;
+             const PrinterPage& page = host_.pages.back();
+             return std::all_of(page.rows.begin(), page.rows.end(), [](const std::vector<uint8_t>& row) {
+                 return std::count(row.begin(), row.end(), uint8_t{1}) == 0;
+             });
          }},
         {"graphics",
          [] {

@@ -10,6 +10,7 @@
 #include "platform/machine.h"
 #include "platform/recording/trace.h"
 #include "support/picture.h"
+#include "support/printer_routing.h"
 
 namespace {
 // Where the printer puts things on the sheet, in page pixels: the line begins 1/4 inch from the left
@@ -28,7 +29,7 @@ HostInput PrintHost::poll(const MachineView& machine) {
 
 void PrintTest::SetUp() {
     TessaroTest::SetUp();
-    printer_page_directory = temp_dir().string();
+    route_printers(host, "", "", temp_dir().string());
     trace = TraceLog(temp_path("trace.jsonl").string());
     ASSERT_TRUE(trace_open(trace.path()));
     host_install(&host);

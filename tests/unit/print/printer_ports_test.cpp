@@ -15,6 +15,7 @@
 #include "print/print_report.h"
 #include "print/screen_print.h"
 #include "print_fixture.h"
+#include "support/printer_routing.h"
 
 namespace fs = std::filesystem;
 
@@ -96,7 +97,7 @@ TEST_F(PrinterPortsTest, PagesGetNewNamesAndNeverReplaceAnEarlierFile) {
 TEST_F(PrinterPortsTest, ByteFileGetsTheRawStreamAppended) {
     const fs::path file = temp_path("out.prn");
     std::ofstream(file, std::ios::binary) << "OLD";
-    printer_destination[1] = file.string();
+    route_printers(host, "", file.string(), temp_dir().string());
     send(1, {0x1B, '1', 'A', 0x0C, 0x00, 0xFF, 0x0C});
     EXPECT_EQ(file_text(file), std::string("OLD\x1b"
                                            "1A\x0c\x00\xff\x0c",
@@ -116,7 +117,7 @@ TEST_F(PrinterPortsTest, LpReceivesThePageAndItsOptions) {
     const PathFor path(fake_lp("printf '%s\\n' \"$@\" > '" + (jobs / "args").string() + "'\n" +
                                "for last; do :; done\ncp \"$last\" '" + (jobs / "page.png").string() +
                                "'\n"));
-    printer_destination[1] = "lp";
+    route_printers(host, "", "lp", temp_dir().string());
     print_and_report(1);
 
     std::vector<std::string> args;
@@ -147,7 +148,7 @@ TEST_F(PrinterPortsTest, LpReceivesThePageAndItsOptions) {
 TEST_F(PrinterPortsTest, SuccessfulPrintsSayWhereThePageWent) {
     start_screen(false);
     print_and_report(0);
-    printer_destination[1] = temp_path("out.prn").string();
+    route_printers(host, "", temp_path("out.prn").string(), temp_dir().string());
     print_and_report(1);
     EXPECT_EQ(trace.statuses(),
               (std::vector<std::string>{"PAGE SAVED AS tessaro-page-001.png", "PRINTED TO out.prn"}));
@@ -175,10 +176,11 @@ TEST_P(PrinterFailures, LostPrintIsReportedAfterThePrint) {
     if (c.destination == "/dev/full" && !fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
     start_screen(false);
     std::ofstream(temp_path("plain-file")) << "not a directory";
-    if (!c.page_directory.empty()) printer_page_directory = temp_path(c.page_directory).string();
-    printer_destination[0] = c.destination.empty() || c.destination[0] == '/' || c.destination == "lp"
-                                 ? c.destination
-                                 : temp_path(c.destination).string();
+    route_printers(host,
+                   c.destination.empty() || c.destination[0] == '/' || c.destination == "lp"
+                       ? c.destination
+                       : temp_path(c.destination).string(),
+                   "", temp_path(c.page_directory.empty() ? "" : c.page_directory).string());
     const PathFor path(c.lp_script.empty() ? temp_path("no-commands").string() : fake_lp(c.lp_script));
     host.batches.resize(44);  // the keyboard polls between bands
     host.then_key(char_space, scan_space);

@@ -13,6 +13,7 @@
 #include "platform/machine.h"
 #include "platform/services/keyboard_services.h"
 #include "print_fixture.h"
+#include "support/printer_routing.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;
@@ -56,8 +57,7 @@ class ScreenPrintTest : public PrintTest {
   protected:
     void SetUp() override {
         PrintTest::SetUp();
-        printer_destination[0] = temp_path("lpt1.prn").string();
-        printer_destination[1] = temp_path("lpt2.prn").string();
+        route_printers(host, temp_path("lpt1.prn").string(), temp_path("lpt2.prn").string());
     }
     // The whole screen, as the PRINT menu prints it.
     uint8_t print_screen(uint8_t port = 0) {

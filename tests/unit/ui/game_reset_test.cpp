@@ -7,12 +7,12 @@
 #include <cstring>
 #include <vector>
 
-#include "app/display.h"
-#include "app/game_start.h"
-#include "app/game_state.h"
-#include "app/outcome_hooks.h"
-#include "board/board.h"
-#include "input/mouse.h"
+#include "app/records/display.h"
+#include "app/records/game_start.h"
+#include "app/records/game_state.h"
+#include "app/records/outcome_hooks.h"
+#include "board/records/board.h"
+#include "input/records/mouse.h"
 #include "pictures/chooser.h"
 #include "ui/main_menu.h"
 #include "ui_fixture.h"

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/display.h"
-#include "app/game_state.h"
-#include "board/board.h"
-#include "input/mouse.h"
+#include "app/records/display.h"
+#include "app/records/game_state.h"
+#include "board/records/board.h"
+#include "input/records/mouse.h"
 #include "platform/devices/printer_ports.h"
 #include "platform/services/dos_files.h"
+#include "support/printer_routing.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -135,7 +136,7 @@ TEST_F(MainMenuTest, InputMenuOpensOnDeviceInUseAndMouseNeedsADriver) {
 TEST_F(MainMenuTest, PrintMenuPrintsOnThePortChosenAndRemembersIt) {
     ASSERT_TRUE(dos_set_directory(std::string(TESSARO_SOURCE_DIR) + "/tests/e2e/fixtures"));
     std::strcpy(game_settings.picture_path, "PLAIN.GRF");
-    printer_destination[1] = temp_path("lpt2.prn").string();
+    route_printers(player_, "", temp_path("lpt2.prn").string());
     std::vector<PlayerStep> steps = {choose_text("  PRINT"), choose_text(" EPSON LPT2  ")};
     steps.insert(steps.end(), 44, any_key());
     steps.insert(steps.end(), {choose_text("  PRINT"), choose_text(" CANCEL PRINT"), cancel_menu()});

@@ -1,15 +1,15 @@
-#include "board/board.h"
+#include "board/records/board.h"
 
 #include <cstdio>
 #include <new>
 #include <vector>
 
-#include "app/display.h"
-#include "app/game_state.h"
-#include "board/puzzle_code.h"
+#include "app/records/display.h"
+#include "app/records/game_state.h"
+#include "board/records/puzzle_code.h"
 #include "platform/graphics/graphics.h"
 #include "platform/recording/trace.h"
-#include "ui/status_line.h"
+#include "ui/records/status_line.h"
 
 Board board;
 

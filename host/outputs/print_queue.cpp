@@ -1,4 +1,4 @@
-#include "platform/devices/print_queue.h"
+#include "host/outputs/print_queue.h"
 
 #include <fcntl.h>
 #include <signal.h>

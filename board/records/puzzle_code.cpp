@@ -1,11 +1,11 @@
-#include "board/puzzle_code.h"
+#include "board/records/puzzle_code.h"
 
 #include <bit>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
-#include "ui/menu_tables.h"
+#include "ui/records/menu_tables.h"
 
 namespace {
 constexpr std::string_view digits = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";

@@ -1,4 +1,4 @@
-#include "app/outcome_hooks.h"
+#include "app/records/outcome_hooks.h"
 
 OutcomeHooks outcome_hooks;
 

@@ -1,4 +1,4 @@
-#include "app/game_start.h"
+#include "app/records/game_start.h"
 
 GameStart game_start;
 

@@ -1,0 +1,23 @@
+// The base of the hosts that deliver the run's outputs on this computer (the desktop and the headless
+// host): pages, bytes and DOS text go where RunOutputs puts them, and the run's end needs nothing.
+#pragma once
+
+#include "host/outputs/run_outputs.h"
+#include "platform/host.h"
+
+class DeliveringHost : public Host {
+  public:
+    explicit DeliveringHost(const OutputDestinations& destinations) : outputs_(destinations) {}
+    // From here on the outputs go to `destinations`, page numbers counted afresh.
+    void deliver_to(const OutputDestinations& destinations) { outputs_ = RunOutputs(destinations); }
+
+    PrintDelivery page_printed(int port, const PrinterPage& page) override {
+        return outputs_.page_printed(port, page);
+    }
+    PrintDelivery port_byte(int port, uint8_t byte) override { return outputs_.port_byte(port, byte); }
+    void dos_text(const char* text) override { RunOutputs::dos_text(text); }
+    void run_ended(int) override {}
+
+  private:
+    RunOutputs outputs_;
+};
