@@ -111,16 +111,18 @@ std::unique_ptr<Host> make_page_host(const CommandLine& cl, WindowPlacement*, co
 // The hosts this build has, the first that takes the command line wins.
 struct HostKind {
     bool (*takes)(const CommandLine& cl);
+    // Tells whoever watches the run that it ended before a host was made; nullptr: nobody watches.
+    void (*refused)(int status);
     std::unique_ptr<Host> (*make)(const CommandLine& cl, WindowPlacement* window, const WindowTitle* title);
 };
 constexpr HostKind host_kinds[] = {
-    {[](const CommandLine& cl) { return cl.headless; },
+    {[](const CommandLine& cl) { return cl.headless; }, nullptr,
      [](const CommandLine& cl, WindowPlacement*, const WindowTitle*) { return make_headless_host(cl); }},
 #if defined(TESSARO_HAVE_SDL)
-    {[](const CommandLine&) { return true; }, make_window_host},
+    {[](const CommandLine&) { return true; }, nullptr, make_window_host},
 #endif
 #if defined(TESSARO_HAVE_WEB)
-    {[](const CommandLine&) { return true; }, make_page_host},
+    {[](const CommandLine&) { return true; }, web_start_refused, make_page_host},
 #endif
 };
 
@@ -129,6 +131,14 @@ std::unique_ptr<Host> make_host(const CommandLine& cl, WindowPlacement* window, 
         if (kind.takes(cl)) return kind.make(cl, window, title);
     }
     throw StartupError{"this build has no desktop host; use --headless"};
+}
+
+void tell_refusal(const CommandLine& cl, int status) {
+    for (const HostKind& kind : host_kinds) {
+        if (!kind.takes(cl)) continue;
+        if (kind.refused) kind.refused(status);
+        return;
+    }
 }
 
 int run_game(const CommandLine& cl) {
@@ -271,10 +281,9 @@ int main(int argc, char** argv) {
     if (!recorded || trace_write_failed()) status = exit_failure;
     TraceEvent("exit").field("status", static_cast<long>(status));
     if (!trace_close()) status = exit_failure;
-#if defined(TESSARO_HAVE_WEB)
-    // The page learns of every end from its host, of a start refused before the host was made too.
-    if (!host && !cl.headless) host = create_web_host(output_destinations(cl));
-#endif
-    if (host) host->run_ended(status);
+    if (host)
+        host->run_ended(status);
+    else
+        tell_refusal(cl, status);
     return status;
 }

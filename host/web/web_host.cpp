@@ -217,3 +217,7 @@ void WebHost::time_passed(const MachineView& m) {
 std::unique_ptr<Host> create_web_host(const OutputDestinations& destinations, const WindowTitle* title) {
     return std::make_unique<WebHost>(destinations, title);
 }
+
+void web_start_refused(int status) {
+    web_run_ended(status);
+}

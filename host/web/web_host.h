@@ -14,3 +14,6 @@
 // The words of *title (when given, it must outlive the host) are shown beside the canvas.
 std::unique_ptr<Host> create_web_host(const OutputDestinations& destinations,
                                       const WindowTitle* title = nullptr);
+
+// Tells the page the run ended when the program refused to start before any host was made.
+void web_start_refused(int status);
