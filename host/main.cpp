@@ -1,4 +1,5 @@
 // tessaro: brings up the emulated PC from the command line, gives it a host and runs the game.
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -22,6 +23,7 @@
 #include "host/player/settings.h"
 #include "host/player/start_options.h"
 #include "host/player/utc_date.h"
+#include "host/standard_streams.h"
 #include "platform/devices/printer_ports.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -225,6 +227,10 @@ void start_up(const CommandLine& cl, WindowTitle* title) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    hold_closed_standard_streams();
+    // A pipe whose reader left (the trace piped into head, a printer's reader gone) is a lost write
+    // the program reports and survives, not a signal that kills it without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     CommandLine cl;
     std::string error;
     if (!parse_command_line(argc, argv, &cl, &error)) {
@@ -274,10 +280,9 @@ int main(int argc, char** argv) {
     const bool recorded = wav_recorder_close();
     host_install(nullptr);
     // Settings that could not be kept are a lost write like the trace's: said once, and in the status.
-    if (std::string why; !save_settings(&settings, cl, window, &why)) {
-        std::fprintf(stderr, "tessaro: %s\n", why.c_str());
-        status = exit_failure;
-    }
+    std::string why;
+    if (!save_settings(&settings, cl, window, &why)) status = exit_failure;
+    if (!why.empty()) std::fprintf(stderr, "tessaro: %s\n", why.c_str());
     if (!recorded || trace_write_failed()) status = exit_failure;
     TraceEvent("exit").field("status", static_cast<long>(status));
     if (!trace_close()) status = exit_failure;

@@ -80,6 +80,7 @@ class WebHost : public Host {
         return delivery;
     }
     PrintDelivery port_byte(int port, uint8_t byte) override { return outputs_.port_byte(port, byte); }
+    PrintDelivery print_ended(int port) override { return outputs_.print_ended(port); }
     void dos_text(const char* text) override {
         if (text != nullptr) web_dos_text(text);
     }
