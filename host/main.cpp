@@ -115,8 +115,8 @@ std::unique_ptr<Host> make_window_host(const CommandLine& cl, WindowPlacement* w
 }
 #endif
 #if defined(TESSARO_HAVE_WEB)
-std::unique_ptr<Host> make_page_host(const CommandLine& cl, WindowPlacement*, const WindowTitle*) {
-    return create_web_host(output_destinations(cl));
+std::unique_ptr<Host> make_page_host(const CommandLine& cl, WindowPlacement*, const WindowTitle* title) {
+    return create_web_host(output_destinations(cl), title);
 }
 #endif
 

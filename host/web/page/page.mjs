@@ -5,7 +5,7 @@
 import {LoadingView, startGame} from './loader.mjs';
 import {pcKeyOf} from './pc_keys.mjs';
 import {PictureStore, pictureDir} from './picture_store.mjs';
-import {bestKept, describe, gradesFile, levelOfCols, looksLikeCode, recordsDir} from './puzzle_info.mjs';
+import {gradesFile, looksLikeCode, recordsDir} from './puzzle_info.mjs';
 import {TouchButtons} from './touch_buttons.mjs';
 import {fitSmooth, fitWhole} from './view_fit.mjs';
 import {WebHost} from './web_host.mjs';
@@ -81,6 +81,7 @@ const host = new WebHost(
     pagePrinted: offerPage,
     dosText: (text) => dosText.push(...text.split('\n').map((line) => line.trim()).filter((line) => line !== '')),
     runEnded: ended,
+    puzzleWords,
   },
 );
 // What the tests look at: the host's waits, and how many lines went to the console.
@@ -157,51 +158,21 @@ function ended() {
   $('start').disabled = false;
 }
 
-// The puzzle under way, as the trace tells it, for the words beside the game.
-const puzzle = {picture: '', level: 1, code: '', newBest: false, dailyCode: null};
-
-function showPuzzle() {
-  const dailyDate = puzzle.code !== '' && puzzle.code === puzzle.dailyCode ? new Date().toISOString().slice(0, 10) : null;
-  let best = null;
-  try {
-    best = bestKept(new TextDecoder().decode(window.Module.FS.readFile(gradesFile)), puzzle.picture, puzzle.level,
-                    dailyDate);
-  } catch {
-    // No grades kept yet.
-  }
-  $('puzzle-text').textContent = describe({...puzzle, dailyDate, best});
+// The puzzle under way, in the words the program gives the window's title: the picture, the level,
+// the best grade this browser keeps and the code, with a link that gives a friend the same puzzle.
+// A change of them may follow a result kept, so the records go to the browser's storage then.
+function puzzleWords(text) {
+  $('puzzle-text').textContent = text.replace(/^Tessaro( - )?/, '');
+  const code = /- code ([0-9A-Z]+)$/.exec(text)?.[1];
   const share = $('puzzle-link');
-  share.hidden = puzzle.code === '';
-  if (puzzle.code !== '') {
-    const link = new URLSearchParams({letter: $('letter').value, machine: $('machine').value, puzzle: puzzle.code});
+  share.hidden = !code;
+  if (code) {
+    const link = new URLSearchParams({letter: $('letter').value, machine: $('machine').value, puzzle: code});
     share.href = `${location.pathname}?${link}`;
   }
-}
-
-function keepRecords() {
-  window.Module.FS.syncfs(false, (error) => {
-    if (error) $('puzzle-text').textContent += ' (not kept in this browser: ' + String(error) + ')';
+  window.Module?.FS.syncfs(false, (error) => {
+    if (error) $('puzzle-text').textContent += ` (not kept in this browser: ${error})`;
   });
-}
-
-// The puzzle under way, as the trace tells it.
-function onTrace(record) {
-  if (record.ev === 'picture') {
-    puzzle.picture = record.path;
-    puzzle.code = '';
-    puzzle.newBest = false;
-    showPuzzle();
-  } else if (record.ev === 'board') {
-    puzzle.level = levelOfCols(record.cols);
-    puzzle.code = record.code ?? '';
-    if (daily && puzzle.dailyCode === null) puzzle.dailyCode = puzzle.code;
-    puzzle.newBest = false;
-    showPuzzle();
-  } else if (record.ev === 'grade') {
-    puzzle.newBest = record.best === 1;
-    showPuzzle();
-    keepRecords();
-  }
 }
 
 function offerPage(path) {
@@ -219,13 +190,6 @@ function offerPage(path) {
 function traceLine(text) {
   ++window.tessaro.traceLines;
   console.log(text);
-  let record = null;
-  try {
-    record = text.startsWith('{') ? JSON.parse(text) : null;
-  } catch {
-    // Not a trace line after all.
-  }
-  if (record) onTrace(record);
 }
 
 function showAdded() {
