@@ -1,5 +1,8 @@
 // tessaro: brings up the emulated PC from the command line, gives it a host and runs the game.
+#include <unistd.h>
+
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -18,6 +21,9 @@
 #include "host/player/picture_import.h"
 #include "host/player/player_dirs.h"
 #include "host/player/settings.h"
+#include "host/replay/recording_host.h"
+#include "host/replay/replay_host.h"
+#include "host/replay/replay_start.h"
 #include "platform/devices/printer_ports.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -126,6 +132,23 @@ std::unique_ptr<Host> make_host(const CommandLine& cl, WindowPlacement* window) 
     throw StartupError{"this build has no desktop host; use --headless"};
 }
 
+// The host that shows the game, wrapped in a recording or a replaying host when asked for.
+std::unique_ptr<Host> make_wrapped_host(const CommandLine& cl, WindowPlacement* window,
+                                        const Recording& replay, RecordingHost** recorder) {
+    std::unique_ptr<Host> host = make_host(cl, window);
+    if (!cl.replay.empty()) return std::make_unique<ReplayHost>(std::move(host), replay, !cl.headless);
+    if (cl.record.empty()) return host;
+    const int fd = open_output_file(cl.record, OutputOpen::truncate);
+    std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "w");
+    if (file == nullptr) {
+        if (fd >= 0) close(fd);
+        throw StartupError{"cannot write the recording \"" + cl.record + "\""};
+    }
+    auto recording = std::make_unique<RecordingHost>(std::move(host), file, recording_start(cl));
+    *recorder = recording.get();
+    return recording;
+}
+
 int run_game(const CommandLine& cl) {
     std::vector<std::string> args = {"TESSARO"};
     args.insert(args.end(), cl.game_args.begin(), cl.game_args.end());
@@ -149,7 +172,8 @@ void refuse_output_over_script(const CommandLine& cl) {
     const std::pair<const char*, const std::string*> outputs[] = {{"trace", &cl.trace},
                                                                   {"recording", &cl.wav},
                                                                   {"--lpt1 file", &cl.lpt[0]},
-                                                                  {"--lpt2 file", &cl.lpt[1]}};
+                                                                  {"--lpt2 file", &cl.lpt[1]},
+                                                                  {"--record file", &cl.record}};
     for (const auto& [what, path] : outputs) {
         std::error_code ec;
         if (!path->empty() && *path != "-" && fs::equivalent(*path, cl.script, ec)) {
@@ -207,9 +231,18 @@ int main(int argc, char** argv) {
     int status = exit_usage;
     WindowPlacement window;
     std::unique_ptr<Host> host;
+    RecordingHost* recorder = nullptr;
+    Recording replay;
     try {
+        if (!cl.replay.empty() && !load_recording(cl.replay, &cl, &replay, &error)) throw StartupError{error};
+        // A recording names the seed, so that the replay draws the same scramble.
+        if (!cl.record.empty() && !cl.machine.has_seed) {
+            cl.machine.has_seed = true;
+            cl.machine.seed = static_cast<uint32_t>(std::time(nullptr));
+        }
         start_up(cl);
-        host = make_host(cl, &window);
+        if (!cl.replay.empty() && !same_pictures(replay, &error)) throw StartupError{error};
+        host = make_wrapped_host(cl, &window, replay, &recorder);
         host_install(host.get());
         status = run_game(cl);
     } catch (const StartupError& failure) {
@@ -228,6 +261,10 @@ int main(int argc, char** argv) {
     // Settings that could not be kept are a lost write like the trace's: said once, and in the status.
     if (std::string why; !save_settings(&settings, cl, window, &why)) {
         std::fprintf(stderr, "tessaro: %s\n", why.c_str());
+        status = exit_failure;
+    }
+    if (recorder != nullptr && !recorder->finish()) {
+        std::fprintf(stderr, "tessaro: the recording \"%s\" could not be written\n", cl.record.c_str());
         status = exit_failure;
     }
     if (!recorded || trace_write_failed()) status = exit_failure;
