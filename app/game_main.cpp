@@ -2,19 +2,19 @@
 
 #include <cstdio>
 
-#include "app/display.h"
-#include "app/game_state.h"
-#include "board/board.h"
+#include "app/records/display.h"
+#include "app/records/game_state.h"
 #include "board/grading.h"
 #include "board/play_input.h"
+#include "board/records/board.h"
 #include "board/scramble.h"
 #include "board/tile_drawing.h"
-#include "input/mouse.h"
+#include "input/records/mouse.h"
 #include "pictures/chooser.h"
 #include "pictures/show_picture.h"
 #include "platform/services/console.h"
 #include "ui/main_menu.h"
-#include "ui/status_line.h"
+#include "ui/records/status_line.h"
 #include "ui/title_screen.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "app/game_reset.h"
 
-#include "app/display.h"
-#include "app/game_state.h"
-#include "board/board.h"
-#include "input/mouse.h"
+#include "app/records/display.h"
+#include "app/records/game_state.h"
+#include "board/records/board.h"
+#include "input/records/mouse.h"
 #include "pictures/chooser.h"
 #include "ui/main_menu.h"
 

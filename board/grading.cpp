@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <string>
 
-#include "app/display.h"
-#include "app/game_state.h"
-#include "board/board.h"
+#include "app/records/display.h"
+#include "app/records/game_state.h"
+#include "board/records/board.h"
 #include "platform/graphics/graphics.h"
 #include "platform/recording/trace.h"
 #include "sound/tune_loops.h"
-#include "ui/status_line.h"
+#include "ui/records/status_line.h"
 
 namespace {
 constexpr int16_t most_moves = 0x7FFF;

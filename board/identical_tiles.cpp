@@ -1,11 +1,11 @@
 #include "board/identical_tiles.h"
 
-#include "app/game_state.h"
-#include "board/board.h"
+#include "app/records/game_state.h"
+#include "board/records/board.h"
 #include "board/tile_drawing.h"
 #include "pictures/show_picture.h"
 #include "platform/graphics/graphics.h"
-#include "ui/status_line.h"
+#include "ui/records/status_line.h"
 
 namespace {
 constexpr uint8_t master_level = 4;

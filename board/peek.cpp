@@ -1,13 +1,13 @@
 #include "board/peek.h"
 
-#include "app/display.h"
-#include "app/game_state.h"
-#include "board/board.h"
+#include "app/records/display.h"
+#include "app/records/game_state.h"
+#include "board/records/board.h"
 #include "board/tile_drawing.h"
 #include "input/answers.h"
-#include "input/mouse.h"
+#include "input/records/mouse.h"
 #include "platform/graphics/graphics.h"
-#include "ui/status_line.h"
+#include "ui/records/status_line.h"
 
 namespace {
 constexpr int16_t most_views = 0x7FFF;

@@ -1,17 +1,17 @@
 #include "board/scramble.h"
 
-#include "app/display.h"
-#include "app/game_state.h"
-#include "board/board.h"
+#include "app/records/display.h"
+#include "app/records/game_state.h"
 #include "board/identical_tiles.h"
+#include "board/records/board.h"
 #include "board/tile_drawing.h"
-#include "input/mouse.h"
+#include "input/records/mouse.h"
 #include "platform/devices/clock.h"
 #include "platform/devices/key_codes.h"
 #include "platform/devices/random.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/keyboard_services.h"
-#include "ui/status_line.h"
+#include "ui/records/status_line.h"
 
 namespace {
 constexpr uint16_t most_swaps = 0xFFFF;

@@ -1,7 +1,7 @@
 #include "board/tile_drawing.h"
 
-#include "app/game_state.h"
-#include "board/board.h"
+#include "app/records/game_state.h"
+#include "board/records/board.h"
 #include "platform/devices/clock.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/keyboard_services.h"

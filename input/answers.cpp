@@ -1,6 +1,6 @@
 #include "input/answers.h"
 
-#include "input/mouse.h"
+#include "input/records/mouse.h"
 #include "platform/services/keyboard_services.h"
 
 int read_whole_key() {

@@ -1,8 +1,8 @@
 #include <cstdint>
 
-#include "app/display.h"
-#include "app/game_state.h"
-#include "input/mouse.h"
+#include "app/records/display.h"
+#include "app/records/game_state.h"
+#include "input/records/mouse.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/bios.h"
 

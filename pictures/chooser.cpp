@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/display.h"
-#include "app/game_state.h"
+#include "app/records/display.h"
+#include "app/records/game_state.h"
 #include "pictures/show_picture.h"
 #include "platform/services/dos_files.h"
-#include "ui/popup_menu.h"
-#include "ui/status_line.h"
+#include "ui/records/popup_menu.h"
+#include "ui/records/status_line.h"
 
 namespace {
 constexpr int names_per_page = 15;

@@ -2,14 +2,14 @@
 #include <cstring>
 #include <memory>
 
-#include "app/display.h"
+#include "app/records/display.h"
 #include "pictures/grf.h"
 #include "pictures/grf_format.h"
 #include "pictures/grf_regions.h"
 #include "platform/graphics/graphics.h"
 #include "platform/recording/trace.h"
 #include "platform/services/dos_files.h"
-#include "ui/status_line.h"
+#include "ui/records/status_line.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <cctype>
 #include <cstring>
 
-#include "app/display.h"
-#include "app/game_state.h"
+#include "app/records/display.h"
+#include "app/records/game_state.h"
 #include "pictures/grf.h"
 #include "platform/graphics/graphics.h"
 #include "platform/kit/kit.h"
 #include "platform/recording/trace.h"
-#include "ui/status_line.h"
+#include "ui/records/status_line.h"
 
 namespace {
 // The two-colour displays whose PCX type carries no palette: EGA mono, MCGA 640 x 480, Hercules.

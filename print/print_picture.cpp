@@ -3,9 +3,9 @@
 #include <memory>
 #include <new>
 
-#include "app/display.h"
-#include "app/game_state.h"
-#include "board/board.h"
+#include "app/records/display.h"
+#include "app/records/game_state.h"
+#include "board/records/board.h"
 #include "pictures/show_picture.h"
 #include "platform/graphics/graphics.h"
 #include "print/print_report.h"

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/game_state.h"
+#include "app/records/game_state.h"
 #include "platform/devices/printer_ports.h"
-#include "ui/status_line.h"
+#include "ui/records/status_line.h"
 
 namespace {
 bool to_byte_file(uint8_t port) {

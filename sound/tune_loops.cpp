@@ -2,14 +2,14 @@
 
 #include <cstddef>
 
-#include "app/game_state.h"
-#include "input/mouse.h"
+#include "app/records/game_state.h"
+#include "input/records/mouse.h"
 #include "platform/devices/clock.h"
 #include "platform/kit/kit.h"
 #include "platform/recording/trace.h"
 #include "platform/services/console.h"
 #include "platform/services/keyboard_services.h"
-#include "ui/status_line.h"
+#include "ui/records/status_line.h"
 
 namespace {
 constexpr unsigned title_end_pause_ms = 500;

@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
-#include "app/display.h"
-#include "app/game_state.h"
-#include "board/board.h"
-#include "input/mouse.h"
+#include "app/records/display.h"
+#include "app/records/game_state.h"
+#include "board/records/board.h"
+#include "input/records/mouse.h"
 #include "pictures/chooser.h"
 #include "print/print_picture.h"
-#include "ui/menu_tables.h"
-#include "ui/popup_menu.h"
+#include "ui/records/menu_tables.h"
+#include "ui/records/popup_menu.h"
 
 namespace {
 constexpr uint8_t cancelled = 255;

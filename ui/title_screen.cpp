@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <iterator>
 
-#include "app/display.h"
-#include "app/game_state.h"
+#include "app/records/display.h"
+#include "app/records/game_state.h"
 #include "platform/graphics/graphics.h"
 #include "sound/tune_loops.h"
-#include "ui/status_line.h"
+#include "ui/records/status_line.h"
 
 namespace {
 // The EGA's palette registers as the adapter starts them.

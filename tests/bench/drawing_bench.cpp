@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/display.h"
+#include "app/records/display.h"
 #include "pictures/grf.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine.h"

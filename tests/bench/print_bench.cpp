@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/display.h"
+#include "app/records/display.h"
 #include "host/outputs/delivering_host.h"
 #include "pictures/grf.h"
 #include "platform/devices/dot_matrix_printer.h"

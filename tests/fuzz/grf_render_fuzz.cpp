@@ -12,8 +12,8 @@
 #include <iterator>
 #include <string>
 
-#include "app/display.h"
 #include "app/game_reset.h"
+#include "app/records/display.h"
 #include "fuzz_check.h"
 #include "pictures/grf.h"
 #include "platform/devices/clock.h"

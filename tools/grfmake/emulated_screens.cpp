@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/display.h"
 #include "app/game_reset.h"
-#include "app/game_state.h"
+#include "app/records/display.h"
+#include "app/records/game_state.h"
 #include "pictures/grf.h"
 #include "pictures/grf_format.h"
 #include "platform/graphics/graphics.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/display.h"
+#include "app/records/display.h"
 #include "pictures/grf_format.h"
 #include "tools/grfmake/color_choice.h"
 #include "tools/grfmake/emulated_screens.h"

@@ -211,9 +211,16 @@ std::vector<Finding> check_includes(const LayerTable& table, const std::vector<S
                 graph[module_of(file.path)].push_back({file.path, include.line, target});
             const Layer* theirs = layer_of(table, target);
             if (own == nullptr || theirs == nullptr || may_include(*own, *theirs)) continue;
-            findings.push_back({file.path, include.line,
-                                "includes " + target + " of the layer \"" + theirs->name +
-                                    "\", which the layer \"" + own->name + "\" may not include"});
+            const int own_number = layer_number(table, *own);
+            const int their_number = layer_number(table, *theirs);
+            findings.push_back(
+                {file.path, include.line,
+                 file.path + " is in the layer \"" + own->name + "\" (" + std::to_string(own_number) + "), " +
+                     target + " in the layer \"" + theirs->name + "\" (" + std::to_string(their_number) +
+                     ") " +
+                     (their_number > own_number ? "above it"
+                                                : "below it, but not among those it may include") +
+                     "; see docs/architecture.md"});
         }
     }
     for (const std::vector<Edge>& circle : circles(graph)) {

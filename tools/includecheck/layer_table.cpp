@@ -145,7 +145,17 @@ const Layer* layer_of(const LayerTable& table, const std::string& path) {
     for (const Layer& layer : table.layers) {
         for (const std::string& member : layer.members) {
             const bool folder = !member.empty() && member.back() == '/';
-            const bool covers = folder ? is_prefix(member, path) : member == path;
+            const size_t star = member.find('*');
+            bool covers = false;
+            if (star != std::string::npos) {
+                const std::string folder_part = member.substr(0, star);
+                const std::string ending = member.substr(star + 1);
+                covers = is_prefix(folder_part, path) && path.size() >= folder_part.size() + ending.size() &&
+                         path.compare(path.size() - ending.size(), ending.size(), ending) == 0 &&
+                         path.find('/', folder_part.size()) == std::string::npos;
+            } else {
+                covers = folder ? is_prefix(member, path) : member == path;
+            }
             if (covers && member.size() > best_length) {
                 best = &layer;
                 best_length = member.size();
@@ -153,6 +163,10 @@ const Layer* layer_of(const LayerTable& table, const std::string& path) {
         }
     }
     return best;
+}
+
+int layer_number(const LayerTable& table, const Layer& layer) {
+    return static_cast<int>(&layer - table.layers.data()) + 1;
 }
 
 bool may_include(const Layer& from, const Layer& to) {

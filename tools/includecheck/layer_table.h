@@ -29,9 +29,13 @@ struct LayerTable {
 // or a layer names another that does not exist.
 bool parse_layer_table(const std::string& document, LayerTable* out, std::string* error);
 
-// The layer of a file: the one with the longest member that is the file itself or a folder above it.
+// The layer of a file: the one with the longest member that is the file itself, a folder above it,
+// or a pattern "folder/*.ext" naming the files of that folder (not below it) with that ending.
 // nullptr when no member covers it.
 const Layer* layer_of(const LayerTable& table, const std::string& path);
+
+// A layer's place in the table, from 1 at the bottom; `layer` is one of table.layers.
+int layer_number(const LayerTable& table, const Layer& layer);
 
 bool may_include(const Layer& from, const Layer& to);
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/display.h"
-#include "app/game_state.h"
-#include "board/board.h"
+#include "app/records/display.h"
+#include "app/records/game_state.h"
+#include "board/records/board.h"
 #include "support/fixture.h"
 #include "support/test_host.h"
 #include "support/trace_reader.h"

@@ -7,7 +7,7 @@
 #include "board/play_input.h"
 #include "board/tile_drawing.h"
 #include "board_fixture.h"
-#include "input/mouse.h"
+#include "input/records/mouse.h"
 #include "platform/devices/clock.h"
 #include "platform/devices/keyboard.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/display.h"
-#include "app/game_state.h"
+#include "app/records/display.h"
+#include "app/records/game_state.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/video.h"
 #include "platform/machine.h"

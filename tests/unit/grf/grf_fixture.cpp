@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/display.h"
-#include "app/game_state.h"
+#include "app/records/display.h"
+#include "app/records/game_state.h"
 #include "pictures/grf.h"
 #include "platform/graphics/graphics.h"
 #include "platform/recording/trace.h"

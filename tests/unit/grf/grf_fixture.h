@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/display.h"
+#include "app/records/display.h"
 #include "platform/machine.h"
 #include "support/fixture.h"
 #include "tools/grfmake/grf_encode.h"

@@ -18,7 +18,7 @@ const std::string document = R"(# Layers
 | layer | files | may include |
 |---|---|---|
 | low | `low/` `extra/` | low, records |
-| records | `low/record.h` | — |
+| records | `low/record.h` `low/rec/*.h` | — |
 | high | `high/` | low, records, high |
 | hosts | `host/` | low, hosts |
 
@@ -79,7 +79,8 @@ TEST(IncludeCheckTest, EachPlantedViolationIsFoundWhereItIs) {
          {"low/b.cpp", "#include \"low/b.h\"\n#include \"high/d.h\"\n"},
          "low/b.cpp",
          2,
-         "includes high/d.h of the layer \"high\", which the layer \"low\" may not include"},
+         "low/b.cpp is in the layer \"low\" (1), high/d.h in the layer \"high\" (3) above it; see "
+         "docs/architecture.md"},
         {"circle of two",
          {"low/b.cpp", "#include \"low/b.h\"\n#include \"low/a.h\"\n"},
          "low/a.cpp",
@@ -99,12 +100,13 @@ TEST(IncludeCheckTest, EachPlantedViolationIsFoundWhereItIs) {
          {"low/record.h", "#pragma once\n#include \"low/b.h\"\n"},
          "low/record.h",
          2,
-         "the layer \"records\" may not include"},
+         "low/record.h is in the layer \"records\" (2), low/b.h in the layer \"low\" (1) below it, but "
+         "not among those it may include"},
         {"a host including the game above it",
          {"host/sdl/window.cpp", "#include \"high/d.h\"\n"},
          "host/sdl/window.cpp",
          1,
-         "the layer \"hosts\" may not include"},
+         "in the layer \"hosts\" (4), high/d.h in the layer \"high\" (3) below it, but not among"},
         {"an include of no file",
          {"high/c.cpp", "#include \"low/missing.h\"\n"},
          "high/c.cpp",
@@ -178,9 +180,10 @@ TEST(IncludeCheckTest, AFileBelongsToTheLongestEntryThatNamesIt) {
         const char* path;
         const char* layer;  // nullptr: none
     };
-    const Case cases[] = {{"low/record.h", "records"}, {"low/record.cpp", "low"},
-                          {"low/deep/e.h", "low"},     {"high/c.cpp", "high"},
-                          {"lowly/f.h", nullptr},      {"host/sdl/w.cpp", "hosts"}};
+    const Case cases[] = {{"low/record.h", "records"}, {"low/record.cpp", "low"}, {"low/deep/e.h", "low"},
+                          {"high/c.cpp", "high"},      {"lowly/f.h", nullptr},    {"host/sdl/w.cpp", "hosts"},
+                          {"low/rec/r.h", "records"},  {"low/rec/r.cpp", "low"},  {"low/rec/deep/r.h", "low"},
+                          {"low/rec.h", "low"}};
     for (const Case& c : cases) {
         const Layer* layer = layer_of(t, c.path);
         if (c.layer == nullptr) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/display.h"
-#include "app/game_state.h"
-#include "input/mouse.h"
+#include "app/records/display.h"
+#include "app/records/game_state.h"
+#include "input/records/mouse.h"
 #include "platform/devices/mouse_driver.h"
 #include "platform/machine.h"
 #include "platform/services/bios.h"

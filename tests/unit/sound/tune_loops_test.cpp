@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
-#include "input/mouse.h"
+#include "app/records/game_state.h"
+#include "input/records/mouse.h"
 #include "platform/devices/clock.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse_driver.h"

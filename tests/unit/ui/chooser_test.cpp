@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
+#include "app/records/game_state.h"
 #include "ui_fixture.h"
 
 namespace {

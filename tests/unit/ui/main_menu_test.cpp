@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/display.h"
-#include "app/game_state.h"
-#include "board/board.h"
-#include "input/mouse.h"
+#include "app/records/display.h"
+#include "app/records/game_state.h"
+#include "board/records/board.h"
+#include "input/records/mouse.h"
 #include "platform/devices/printer_ports.h"
 #include "platform/services/dos_files.h"
 #include "support/printer_routing.h"

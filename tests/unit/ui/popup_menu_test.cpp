@@ -1,4 +1,4 @@
-#include "ui/popup_menu.h"
+#include "ui/records/popup_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/display.h"
+#include "app/records/display.h"
 #include "failing_allocation.h"
 #include "platform/devices/keyboard.h"
 #include "platform/graphics/graphics.h"

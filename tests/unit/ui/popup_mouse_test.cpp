@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "app/display.h"
-#include "app/game_state.h"
-#include "input/mouse.h"
+#include "app/records/display.h"
+#include "app/records/game_state.h"
+#include "input/records/mouse.h"
 #include "platform/devices/mouse_driver.h"
 #include "platform/graphics/graphics.h"
 #include "support/fixture.h"
 #include "support/mouse_calls.h"
 #include "support/test_host.h"
-#include "ui/popup_menu.h"
+#include "ui/records/popup_menu.h"
 
 namespace {
 

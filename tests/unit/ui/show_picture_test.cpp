@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/display.h"
-#include "app/game_state.h"
+#include "app/records/display.h"
+#include "app/records/game_state.h"
 #include "platform/devices/clock.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/video.h"

@@ -1,4 +1,4 @@
-#include "ui/status_line.h"
+#include "ui/records/status_line.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/display.h"
+#include "app/records/display.h"
 #include "platform/devices/clock.h"
 #include "platform/devices/keyboard.h"
 #include "platform/graphics/graphics.h"

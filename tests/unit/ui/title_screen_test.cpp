@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/display.h"
-#include "app/game_state.h"
+#include "app/records/display.h"
+#include "app/records/game_state.h"
 #include "platform/devices/clock.h"
 #include "platform/devices/keyboard.h"
 #include "platform/graphics/graphics.h"

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "app/display.h"
+#include "app/records/display.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/video.h"
 #include "platform/recording/trace.h"

@@ -1,4 +1,4 @@
-#include "input/mouse.h"
+#include "input/records/mouse.h"
 
 #include "platform/devices/mouse_driver.h"
 #include "platform/poll.h"

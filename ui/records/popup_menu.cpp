@@ -1,4 +1,4 @@
-#include "ui/popup_menu.h"
+#include "ui/records/popup_menu.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "app/display.h"
-#include "input/mouse.h"
+#include "app/records/display.h"
+#include "input/records/mouse.h"
 #include "platform/devices/key_codes.h"
 #include "platform/graphics/graphics.h"
 #include "platform/poll.h"
 #include "platform/recording/trace.h"
 #include "platform/services/keyboard_services.h"
-#include "ui/status_line.h"
+#include "ui/records/status_line.h"
 
 namespace {
 constexpr int margin = 6;

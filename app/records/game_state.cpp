@@ -1,4 +1,4 @@
-#include "app/game_state.h"
+#include "app/records/game_state.h"
 
 GameSettings game_settings;
 GameFlags game_flags;

@@ -1,9 +1,9 @@
-#include "app/display.h"
+#include "app/records/display.h"
 
 #include <cctype>
 #include <cstdio>
 
-#include "app/game_state.h"
+#include "app/records/game_state.h"
 #include "platform/devices/clock.h"
 #include "platform/devices/random.h"
 #include "platform/graphics/graphics.h"

@@ -1,4 +1,4 @@
-#include "ui/menu_tables.h"
+#include "ui/records/menu_tables.h"
 
 const char* const main_menu_items[9] = {
     "  START   ", "  IMAGES", "  PCX", "  LEVEL", "  HELP", "  SOUND", "  MOUSE", "  PRINT", "  QUIT",

@@ -1,12 +1,12 @@
-#include "ui/status_line.h"
+#include "ui/records/status_line.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "app/display.h"
+#include "app/records/display.h"
 #include "input/answers.h"
-#include "input/mouse.h"
+#include "input/records/mouse.h"
 #include "platform/devices/clock.h"
 #include "platform/graphics/graphics.h"
 #include "platform/recording/trace.h"

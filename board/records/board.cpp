@@ -1,12 +1,12 @@
-#include "board/board.h"
+#include "board/records/board.h"
 
 #include <new>
 #include <vector>
 
-#include "app/display.h"
+#include "app/records/display.h"
 #include "platform/graphics/graphics.h"
 #include "platform/recording/trace.h"
-#include "ui/status_line.h"
+#include "ui/records/status_line.h"
 
 Board board;
 
