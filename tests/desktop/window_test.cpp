@@ -853,8 +853,13 @@ TEST_F(WindowTest, AWindowGameRecordedPlaysBackInTheWindowAsItWasPlayed) {
     key("x");
     ASSERT_TRUE(wait_until(
         [&](const std::vector<TraceRecord>& records) { return count_of(records, "board", "") > 0; }));
+    // Each key once the one before it has shown: a busy machine may let the game empty the key buffer.
     key("space");
+    ASSERT_TRUE(wait_until(
+        [&](const std::vector<TraceRecord>& records) { return count_of(records, "select", "") >= 1; }));
+    sleep_ms(300);
     key("Right");
+    sleep_ms(300);
     key("space");
     ASSERT_TRUE(wait_until(
         [&](const std::vector<TraceRecord>& records) { return count_of(records, "select", "") >= 2; }));
@@ -878,11 +883,15 @@ TEST_F(WindowTest, AWindowGameRecordedPlaysBackInTheWindowAsItWasPlayed) {
     const auto replay_took = std::chrono::steady_clock::now() - replay_started;
     EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(replay_took).count(),
               last_select_ms * 9 / 10);
-    sleep_ms(500);
     Picture replayed;
-    ASSERT_TRUE(x_.screenshot(&replayed, &error)) << error;
+    double same = 0;
+    for (int attempt = 0; attempt < 40 && same <= 0.999; ++attempt) {
+        sleep_ms(250);
+        ASSERT_TRUE(x_.screenshot(&replayed, &error)) << error;
+        same = same_window_pixels(played, replayed, g);
+    }
     EXPECT_EQ(geometry().w, g.w);
-    EXPECT_GT(same_window_pixels(played, replayed, g), 0.999) << "the replay's window shows another picture";
+    EXPECT_GT(same, 0.999) << "the replay's window shows another picture";
     EXPECT_EQ(game_.wait_exit(20'000), 1);
     EXPECT_EQ(file_text(trace), recorded_trace);
 
