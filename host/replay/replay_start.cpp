@@ -68,6 +68,10 @@ Recording recording_start(const CommandLine& cl) {
         if (!cl.lpt[port].empty())
             start.options.push_back("--lpt" + std::to_string(port + 1) + " " + cl.lpt[port]);
     }
+    if (cl.level >= 0) start.options.push_back("--level " + std::to_string(cl.level));
+    if (!cl.picture.empty()) start.options.push_back("--picture " + cl.picture);
+    if (!cl.puzzle.empty()) start.options.push_back("--puzzle " + cl.puzzle);
+    if (cl.daily) start.options.emplace_back("--daily");
     start.game_args = cl.game_args;
     start.pictures = pictures_in_view();
     return start;
@@ -92,7 +96,8 @@ bool load_recording(const std::string& path, CommandLine* cl, Recording* recordi
         argv.push_back(word.c_str());
     CommandLine recorded;
     if (!parse_command_line(static_cast<int>(argv.size()), argv.data(), &recorded, &why) ||
-        recorded.headless || !recorded.script.empty() || !recorded.trace.empty() || !recorded.dir.empty()) {
+        recorded.headless || !recorded.script.empty() || !recorded.trace.empty() || !recorded.dir.empty() ||
+        recorded.grades || !recorded.grades_file.empty()) {
         return *error = "the recording \"" + path + "\" has options Tessaro does not take there" +
                         (why.empty() ? "" : ": " + why),
                false;
@@ -100,6 +105,10 @@ bool load_recording(const std::string& path, CommandLine* cl, Recording* recordi
     cl->machine = recorded.machine;
     cl->lpt[0] = recorded.lpt[0];
     cl->lpt[1] = recorded.lpt[1];
+    cl->level = recorded.level;
+    cl->picture = recorded.picture;
+    cl->puzzle = recorded.puzzle;
+    cl->daily = recorded.daily;
     cl->game_args = recorded.game_args;
     return true;
 }

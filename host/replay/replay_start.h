@@ -8,7 +8,8 @@
 #include "host/replay/recording.h"
 
 // The options of `cl` that shape the game (the machine, the mouse, the seed, the speed, the
-// printer ports), the game's arguments and the pictures the game can choose from now.
+// printer ports, the start level, picture, puzzle or puzzle of the day), the game's arguments and
+// the pictures the game can choose from now.
 Recording recording_start(const CommandLine& cl);
 
 // Reads the recording at `path` into *recording and takes its options and game arguments into *cl,

@@ -31,6 +31,12 @@ bool SdlWindow::open(std::string* error) {
     return true;
 }
 
+void SdlWindow::show_title(const std::string& text) {
+    if (!window_ || text == title_shown_) return;
+    SDL_SetWindowTitle(window_.get(), text.c_str());
+    title_shown_ = text;
+}
+
 SdlWindow::Shown SdlWindow::wanted(const MachineView& m) const {
     Shown s;
     s.generation = m.screen_generation;

@@ -36,6 +36,8 @@ class SdlWindow {
     bool present_if_due(const MachineView& m, int64_t now_us);
     void save_screenshot(const MachineView& m, int64_t now_us);
     void toggle_fullscreen();
+    // The title bar says `text` (SDL is asked only when it changes).
+    void show_title(const std::string& text);
     void window_event(const SDL_WindowEvent& event);
 
   private:
@@ -67,6 +69,7 @@ class SdlWindow {
     int canvas_w_ = 0, canvas_h_ = 0;
     ViewScaler scaler_;
     std::string start_directory_;
+    std::string title_shown_ = "Tessaro";
     int64_t last_present_us_ = -frame_us;
     Shown shown_;
     bool window_damaged_ = true;
