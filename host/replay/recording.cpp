@@ -103,13 +103,14 @@ bool parse_line(std::string_view line, Recording* out, std::string* why) {
     const std::string_view word = line.substr(0, space);
     const std::string_view rest =
         space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
+    // The start comes first: once the polls begin, only polls and deliveries follow.
+    if (!out->polls.empty() && word != "poll" && word != "delivery")
+        return *why = "comes after the first poll", false;
     if (word == "option" || word == "arg") {
         if (rest.empty()) return *why = "has no value", false;
         (word == "option" ? out->options : out->game_args).emplace_back(rest);
         return true;
     }
-    if (!out->polls.empty() && word != "poll" && word != "delivery")
-        return *why = "comes after the first poll", false;
     const std::vector<std::string_view> f = split(rest, ' ');
     if (word == "picture") {
         RecordedPicture picture;

@@ -50,10 +50,11 @@ bool read_file(const std::string& path, std::string* text) {
     if (fd < 0) return false;
     char block[65536];
     ssize_t got = 0;
-    while ((got = ::read(fd, block, sizeof block)) > 0 && text->size() <= largest_recording)
+    // A file larger than any recording is read no further than its limit; the caller refuses it.
+    while (text->size() <= largest_recording && (got = ::read(fd, block, sizeof block)) > 0)
         text->append(block, static_cast<size_t>(got));
     ::close(fd);
-    return got == 0;
+    return got >= 0;
 }
 
 }  // namespace
