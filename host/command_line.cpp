@@ -1,5 +1,6 @@
 #include "host/command_line.h"
 
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <string_view>
@@ -118,6 +119,22 @@ bool apply_flag(const std::string& name, CommandLine* out) {
     return true;
 }
 
+// The letters that force an adapter the default VGA lacks bring their own, as a player who typed
+// H had a Hercules card; the rest play on the VGA, which shows every other display.
+Machine machine_for_letter(const std::vector<std::string>& game_args) {
+    if (game_args.empty() || game_args[0].empty()) return Machine::vga;
+    switch (std::toupper(static_cast<unsigned char>(game_args[0][0]))) {
+        case 'H':
+            return Machine::herc;
+        case 'A':
+            return Machine::att;
+        case 'N':
+            return Machine::egamono;
+        default:
+            return Machine::vga;
+    }
+}
+
 }  // namespace
 
 bool valid_printer_destination(const std::string& dest) {
@@ -185,14 +202,21 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine* out, std
                     std::string(out->daily ? "--daily" : "--puzzle") + " gives the level and the picture");
     if (out->save_settings && out->headless)
         return fail(error, "--save-settings is for the window, not --headless");
+    if (!out->was_given("machine") && !out->import) out->machine.machine = machine_for_letter(out->game_args);
     return true;
 }
 
 const char* usage_text() {
     return "usage: tessaro [options] [LETTER]\n"
-           "  --dir DIR              picture directory (default: the current directory if it holds\n"
-           "                         picture files, else the player's own and the bundled pictures)\n"
-           "  --machine NAME         vga (default), ega, ega64, egamono, cga, mcga, herc, att, none, 8514\n"
+           "LETTER picks the display: V VGA, E EGA, F EGA with monochrome pattern fills, L EGA with 64K,\n"
+           "N EGA with a monochrome display, C CGA in four colours, G CGA in two, M and Q MCGA, H Hercules,\n"
+           "A AT&T; D or none detects the adapter, J also flashes the cursor tile, P keeps one graphics\n"
+           "page, K plays without a mouse. Without --machine, H, A and N give the PC their adapter.\n"
+           "  --dir DIR              picture directory (default: the start folder if it holds picture\n"
+           "                         files and is not the home directory, else the player's own and the\n"
+           "                         bundled pictures)\n"
+           "  --machine NAME         vga (default; herc for H, att for A, egamono for N), ega, ega64,\n"
+           "                         egamono, cga, mcga, herc, att, none, 8514\n"
            "  --no-mouse             no mouse driver\n"
            "  --seed N               fixed random seed\n"
            "  --speed original|fast  drawing-speed emulation (default original)\n"

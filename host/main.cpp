@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -67,10 +68,19 @@ bool readable_dir(const std::string& dir) {
     return !dir.empty() && fs::is_directory(dir, ec) && dos_set_directory(dir);
 }
 
-// The current directory when it holds pictures; else the player's own pictures over the bundled
-// ones (either may be missing: the player's until the first import).
+// A start from the desktop's menu begins in the home directory, whose stray photographs are no
+// folder of pictures the player chose.
+bool starts_at_home() {
+    const char* home = std::getenv("HOME");
+    std::error_code ec;
+    return home != nullptr && *home != '\0' && fs::equivalent(".", home, ec);
+}
+
+// The start folder when it holds pictures and is not the home directory (there only with --dir .);
+// else the player's own pictures over the bundled ones (either may be missing: the player's until
+// the first import).
 std::vector<std::string> default_picture_dirs() {
-    if (holds_pictures(".")) return {"."};
+    if (!starts_at_home() && holds_pictures(".")) return {"."};
     std::vector<std::string> dirs;
     for (const std::string& dir : {player_pictures_dir(), bundled_pictures_dir()}) {
         if (readable_dir(dir)) dirs.push_back(dir);

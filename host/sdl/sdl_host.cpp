@@ -4,11 +4,16 @@
 
 #include <SDL.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "host/outputs/delivering_host.h"
 #include "host/pacer.h"
+#include "host/pointer_follow.h"
 #include "host/sdl/sdl_input.h"
 #include "host/sdl/sdl_sound.h"
 #include "host/sdl/sdl_window.h"
@@ -53,6 +58,7 @@ class SdlHost : public DeliveringHost {
     bool video_started_ = false;
     SdlWindow window_;
     SdlInput input_;
+    PointerFollow follow_;
     SdlSound sound_;
     const WindowTitle* title_;
     std::vector<HostEvent> early_;  // input that arrived while the host slept in time_passed
@@ -74,15 +80,34 @@ int64_t SdlHost::wall_us() const {
                                 ticks % counter_frequency_ * 1'000'000 / counter_frequency_);
 }
 
+// SDL opens the X input method in the environment's locale, and for a UTF-8 locale Xlib parses
+// that locale's whole Compose table first: a quarter of the time to the first frame. The game reads
+// PC keys, whose characters are those of code page 437, so the input method opens in the C locale,
+// whose table composes the Latin-1 letters; the locale of the process itself is not touched.
+bool start_video(std::string* error) {
+    const char* const before = std::getenv("LC_ALL");
+    const std::string kept = before != nullptr ? before : "";
+    setenv("LC_ALL", "C", 1);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (before != nullptr) {
+        setenv("LC_ALL", kept.c_str(), 1);
+    } else {
+        unsetenv("LC_ALL");
+    }
+    if (!started) *error = SDL_GetError();
+    return started;
+}
+
 bool SdlHost::start(std::string* error) {
     // Our own scaling into the window's surface redraws only what changed; the window system's
     // framebuffer takes it without an OpenGL context, which would cost more than it saves where
     // there is no GPU.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        *error = SDL_GetError();
-        return false;
-    }
+    // The window's class is the desktop entry's id, so the desktop finds the entry (and its icon)
+    // of the running window; a class the player set stays.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", TESSARO_APP_ID, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", TESSARO_APP_ID, 0);
+    if (!start_video(error)) return false;
     video_started_ = true;
     if (!shows_a_window(error) || !window_.open(error)) return false;
     counter_frequency_ = std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1);
@@ -95,7 +120,7 @@ bool SdlHost::start(std::string* error) {
 }
 
 void SdlHost::present_if_due(const MachineView& m) {
-    if (title_ != nullptr) window_.show_title(title_->text);
+    if (title_ != nullptr) window_.show_title(title_->text, wall_us());
     sound_.rest_if_due();
     if (window_.present_if_due(m, wall_us())) sound_.start_opening();
 }
@@ -137,6 +162,9 @@ HostInput SdlHost::poll(const MachineView& m) {
     arrived.swap(early_);
     const bool idle = m.deadline_us == no_deadline;
     window_.input_asked();
+    int placed_x = 0, placed_y = 0;
+    if (follow_.placed(m, &placed_x, &placed_y))
+        input_.place_pointer(window_.sdl_window(), m.screen, placed_x, placed_y);
     take_events(m, arrived);
     present_if_due(m);
     input.events = input_.ready(std::move(arrived));
@@ -145,6 +173,7 @@ HostInput SdlHost::poll(const MachineView& m) {
         // with a change to show, the next frame is due.
         int64_t until =
             sound_.with_rest(window_.change_to_show(m) ? window_.next_frame_us() : no_deadline, wall_us());
+        until = std::min(until, window_.title_changes_at_us(wall_us()));
         const int held_ms = input_.held_due_in_ms();
         if (held_ms >= 0) until = std::min<int64_t>(until, wall_us() + int64_t{held_ms} * 1000);
         SDL_Event event;
@@ -171,6 +200,7 @@ void SdlHost::time_passed(const MachineView& m) {
     while (pacer_.ahead(m.now_us, wall_us())) {
         int64_t until = wall_us() + pacer_.lead_us(m.now_us, wall_us());
         if (window_.change_to_show(m)) until = std::min(until, window_.next_frame_us());
+        until = std::min(until, window_.title_changes_at_us(wall_us()));
         until = sound_.with_rest(until, wall_us());
         SDL_Event event;
         if (wait_event(until, &event)) {

@@ -268,7 +268,8 @@ TEST(GameE2e, PcxPictureThatCannotBeShownIsNotScrambled) {
         options, {press("x"), pick("  PCX"), pick("SHOT"), pick("  START   "), press("x"), leave_game()});
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> texts = statuses(run);
-    EXPECT_EQ(count_of(texts, "PCX Get Palette Error:PRESS ANY KEY"), 1);
+    EXPECT_EQ(count_of(texts, "SHOT.PCX"), 1);
+    EXPECT_EQ(count_of(texts, "PCX Display Error:PRESS ANY KEY"), 1);
     EXPECT_EQ(count_of(texts, start_prompt), 0);
     EXPECT_EQ(run.first("board"), nullptr);
     EXPECT_EQ(run.first("picture"), nullptr);

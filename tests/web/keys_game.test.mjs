@@ -51,3 +51,22 @@ test('the emulated clock runs on while the game waits at a menu', async () => {
     await game.close();
   }
 });
+
+test('after the scaling is chosen during a game, the arrows and Enter still play it', async () => {
+  const game = await GamePage.open('?letter=K&seed=7');
+  try {
+    await game.until('polled');
+    await game.page.focus('#scaling');
+    await game.page.select('#scaling', 'integer');
+    assert.equal(await game.page.$eval('#screen-box', (box) => box.classList.contains('integer')), true);
+    assert.notEqual(await game.page.evaluate(() => document.activeElement?.id), 'scaling', 'the drop-down let go');
+    await game.play(puzzlePlayer(), (trace) => trace.some((r) => r.ev === 'grade'));
+    const grade = game.trace.find((r) => r.ev === 'grade');
+    assert.deepEqual({moves: grade.moves, views: grade.views, score: grade.score, grade: grade.grade, line: grade.line},
+                     expectedGrade(game.trace, 9));
+    assert.equal(await game.page.$eval('#scaling', (select) => select.value), 'integer', 'no key reached the drop-down');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.close();
+  }
+});

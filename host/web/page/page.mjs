@@ -5,6 +5,7 @@
 import {pcKeyOf} from './pc_keys.mjs';
 import {PictureStore, pictureDir} from './picture_store.mjs';
 import {bestKept, describe, gradesFile, levelOfCols, looksLikeCode, recordsDir} from './puzzle_info.mjs';
+import {TouchButtons} from './touch_buttons.mjs';
 import {fitSmooth, fitWhole} from './view_fit.mjs';
 import {WebHost} from './web_host.mjs';
 
@@ -48,8 +49,19 @@ function layout() {
 }
 window.addEventListener('resize', layout);
 document.addEventListener('fullscreenchange', layout);
-$('scaling').addEventListener('change', layout);
-$('fullscreen').addEventListener('click', () => stage.requestFullscreen?.());
+// A control that keeps the focus would take the arrows and Enter the game wants: once the player
+// has chosen, the keys go back to the game.
+function backToGame() {
+  if (running) stage.focus();
+}
+$('scaling').addEventListener('change', () => {
+  layout();
+  backToGame();
+});
+$('fullscreen').addEventListener('click', () => {
+  stage.requestFullscreen?.();
+  backToGame();
+});
 layout();
 
 // What the program printed as a DOS program prints (GRAPHICS ERROR, say): the player sees it when
@@ -128,6 +140,31 @@ function offerRecording() {
   }
   $('save-replay').href = URL.createObjectURL(new Blob([bytes], {type: 'text/plain'}));
   $('saved-replay').hidden = false;
+}
+
+// Touch: the browser's own mouse events for a tap are held back, so each gesture comes once.
+const touch = new TouchButtons((event) => host.push(event), (run, ms) => {
+  const timer = setTimeout(run, ms);
+  return () => clearTimeout(timer);
+});
+pointer.addEventListener('touchstart', (event) => {
+  if (!running) return;
+  event.preventDefault();
+  stage.focus();
+  host.startAudio();
+  touch.start(event.touches.length, screenPixel(event.changedTouches[0]), event.timeStamp);
+}, {passive: false});
+pointer.addEventListener('touchmove', (event) => {
+  if (!running) return;
+  event.preventDefault();
+  touch.move(screenPixel(event.touches[0]));
+}, {passive: false});
+for (const type of ['touchend', 'touchcancel']) {
+  pointer.addEventListener(type, (event) => {
+    if (!running) return;
+    event.preventDefault();
+    if (event.touches.length === 0) touch.end(event.timeStamp);
+  }, {passive: false});
 }
 
 function ended() {

@@ -358,16 +358,41 @@ TEST_F(KitPcxTest, PictureLargerThanTheScreenIsClipped) {
     EXPECT_EQ(std::count(screen.begin(), screen.end(), 1), 640 * 350);
 }
 
-TEST_F(KitPcxTest, FilesThatAreNoPicturesFail) {
-    start(Machine::vga, VGA, VGAMED);
+struct NoPictureCase {
+    const char* name;
+    Machine machine;
+    int driver, mode, type;
+};
+
+class KitNoPicture : public KitPcxTest, public ::testing::WithParamInterface<NoPictureCase> {};
+
+// Only a file that does not open fails the palette read; one that opens but is no picture reads as
+// "keep the colours", loads without touching a register, and fails the display step.
+TEST_P(KitNoPicture, OnlyAFileThatDoesNotOpenFailsThePaletteRead) {
+    const NoPictureCase& c = GetParam();
+    start(c.machine, c.driver, c.mode);
     fs::create_directory(temp_dir() / "X.PCX");
     write("EMPTY.PCX", {});
     write("TEXT.PCX", std::vector<uint8_t>(300, 'a'));
-    ASSERT_EQ(kit_pcx_set_display(5), 0);
-    for (const char* name : {"X.PCX", "EMPTY.PCX", "TEXT.PCX", "GONE.PCX"}) {
+    write("PNG.PCX", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'});
+    ASSERT_EQ(kit_pcx_set_display(c.type), 0);
+    const VideoFrame before = video_visible_frame();
+    for (const char* name : {"X.PCX", "GONE.PCX"}) {
         uint8_t palette[pcx_palette_buffer_size] = {};
-        EXPECT_NE(kit_pcx_read_palette(5, name, palette), 0) << name;
+        EXPECT_NE(kit_pcx_read_palette(c.type, name, palette), 0) << name;
         EXPECT_NE(kit_pcx_display_file(name, 0, 0, 0), 0) << name;
+    }
+    for (const char* name : {"EMPTY.PCX", "TEXT.PCX", "PNG.PCX"}) {
+        uint8_t palette[pcx_palette_buffer_size] = {};
+        EXPECT_EQ(kit_pcx_read_palette(c.type, name, palette), 0) << name;
+        EXPECT_EQ(kit_pcx_set_palette(palette), 0) << name;
+        EXPECT_NE(kit_pcx_display_file(name, 0, 0, 0), 0) << name;
+        const VideoFrame after = video_visible_frame();
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(after.palette[i].r, before.palette[i].r) << name << " colour " << i;
+            EXPECT_EQ(after.palette[i].g, before.palette[i].g) << name << " colour " << i;
+            EXPECT_EQ(after.palette[i].b, before.palette[i].b) << name << " colour " << i;
+        }
     }
 }
 
@@ -408,3 +433,58 @@ TEST_F(KitPcxTest, APictureShownAwayFromTheCornerIsClippedAtTheRightAndTheBottom
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, KitNoPicture,
+                         ::testing::Values(NoPictureCase{"ega_350", Machine::vga, VGA, VGAMED, 5},
+                                           NoPictureCase{"ega_200", Machine::ega64, EGA64, EGA64LO, 3},
+                                           NoPictureCase{"cga_four", Machine::cga, CGA, CGAC1, 0},
+                                           NoPictureCase{"cga_two", Machine::cga, CGA, CGAHI, 1}),
+                         [](const ::testing::TestParamInfo<NoPictureCase>& param_info) {
+                             return std::string(param_info.param.name);
+                         });
+
+struct HeaderColoursCase {
+    const char* name;
+    Machine machine;
+    int driver, mode, type;
+    bool header_gives_all;  // the header's sixteen entries all set, or only the picture's four
+};
+
+class KitHeaderColours : public KitPcxTest, public ::testing::WithParamInterface<HeaderColoursCase> {};
+
+// A four-colour file (one bit, two planes) on a sixteen-colour screen: the registers past its four
+// take the header's colours where the header gives them, else the usual ones, never black.
+TEST_P(KitHeaderColours, RegistersPastThePicturesColoursAreNeverLeftBlack) {
+    const HeaderColoursCase& c = GetParam();
+    start(c.machine, c.driver, c.mode);
+    std::vector<uint8_t> file = pcx_header(8, 1, 1, 2, 1);
+    const int given = c.header_gives_all ? 16 : 4;
+    for (int i = 0; i < given; ++i) {
+        const Rgb color = i == 15 ? Rgb{255, 255, 255} : gfx_rgbi_color(15 - i);
+        file[16 + 3 * i] = color.r;
+        file[17 + 3 * i] = color.g;
+        file[18 + 3 * i] = color.b;
+    }
+    append_runs(file, {0xF0, 0xCC}, 1);
+    write("FOUR.PCX", file);
+    ASSERT_EQ(show(c.type, "FOUR.PCX"), 0);
+    EXPECT_EQ(screen_part(8, 1), (std::vector<uint8_t>{3, 3, 1, 1, 2, 2, 0, 0}));
+    const VideoFrame frame = video_visible_frame();
+    for (int i = 0; i < 16; ++i) {
+        const Rgb want = c.header_gives_all || i < 4 ? (i == 15 ? Rgb{255, 255, 255} : gfx_rgbi_color(15 - i))
+                                                     : gfx_rgbi_color(i);
+        EXPECT_EQ(frame.palette[i].r, want.r) << i;
+        EXPECT_EQ(frame.palette[i].g, want.g) << i;
+        EXPECT_EQ(frame.palette[i].b, want.b) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KitHeaderColours,
+    ::testing::Values(HeaderColoursCase{"ega_350_sixteen_given", Machine::vga, VGA, VGAMED, 5, true},
+                      HeaderColoursCase{"ega_350_four_given", Machine::vga, VGA, VGAMED, 5, false},
+                      HeaderColoursCase{"ega_200_sixteen_given", Machine::ega64, EGA64, EGA64LO, 3, true},
+                      HeaderColoursCase{"ega_200_four_given", Machine::ega64, EGA64, EGA64LO, 3, false}),
+    [](const ::testing::TestParamInfo<HeaderColoursCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
