@@ -1,6 +1,6 @@
 // The page: options before start (also from the address, for a shared link), the game's canvases
-// with their scaling and full screen, the keyboard and mouse, the player's pictures and the printed
-// pages. The game's trace goes to the console, one JSON object a line; the page learns of printed
+// with their scaling and full screen, the keyboard and mouse, the player's pictures, the printed
+// pages, and replays (each game recorded, a recording played back from a file or a link). The game's trace goes to the console, one JSON object a line; the page learns of printed
 // pages, DOS text and the game's end from the host, not from the trace.
 import {LoadingView, startGame} from './loader.mjs';
 import {pcKeyOf} from './pc_keys.mjs';
@@ -126,6 +126,25 @@ window.addEventListener('mouseup', (event) => {
 });
 pointer.addEventListener('contextmenu', (event) => event.preventDefault());
 
+// Where the game's recording goes in the module's file system, and the one it plays back.
+const recordingFile = 'tessaro.rec';
+const replayFile = 'replay.rec';
+// A recording the player picked waits here over the page load that plays it.
+const pickedReplayKey = 'tessaro.replay';
+let replayText = null;
+
+function offerRecording() {
+  if (replayText !== null || !window.Module?.FS) return;
+  let bytes = null;
+  try {
+    bytes = window.Module.FS.readFile(recordingFile);
+  } catch {
+    return;
+  }
+  $('save-replay').href = URL.createObjectURL(new Blob([bytes], {type: 'text/plain'}));
+  $('saved-replay').hidden = false;
+}
+
 // Touch: the browser's own mouse events for a tap are held back, so each gesture comes once.
 const touch = new TouchButtons((event) => host.push(event), (run, ms) => {
   const timer = setTimeout(run, ms);
@@ -152,6 +171,7 @@ for (const type of ['touchend', 'touchcancel']) {
 }
 
 function ended() {
+  offerRecording();
   running = false;
   const said = dosText.length > 0 ? ` It said: ${dosText.join(' ')}.` : '';
   $('message').textContent = `The game has ended.${said} Start plays again.`;
@@ -243,9 +263,12 @@ document.addEventListener('drop', (event) => {
 const largestSeed = 4294967295;
 
 function gameArguments() {
+  // A replay takes its options from the recording.
+  if (replayText !== null) return ['--trace', '-', '--dir', pictureDir, '--replay', replayFile];
   const seed = $('seed').value.trim();
   if (seed !== '' && !(/^\d{1,10}$/.test(seed) && Number(seed) <= largestSeed)) return null;
-  const args = ['--trace', '-', '--dir', pictureDir, '--machine', $('machine').value, '--grades-file', gradesFile];
+  const args = ['--trace', '-', '--dir', pictureDir, '--machine', $('machine').value, '--grades-file', gradesFile,
+                '--record', recordingFile];
   if (seed !== '') args.push('--seed', seed);
   if (puzzleCode !== null) args.push('--puzzle', puzzleCode);
   if (daily) args.push('--daily');
@@ -273,7 +296,8 @@ function start() {
     location.href = shareLink();
     return;
   }
-  history.replaceState(null, '', shareLink());
+  // A replay keeps the address it came from, so that its link can be passed on.
+  if (replayText === null) history.replaceState(null, '', shareLink());
   $('message').textContent = '';
   $('start').disabled = true;
   running = true;
@@ -290,6 +314,7 @@ function start() {
     preRun: [
       () => {
         module.FS.mkdir(pictureDir);
+        if (replayText !== null) module.FS.writeFile(replayFile, replayText);
         store = new PictureStore(module);
         module.addRunDependency('saved pictures');
         store.mount().then(() => module.removeRunDependency('saved pictures'));
@@ -323,8 +348,38 @@ form.addEventListener('submit', (event) => {
   host.startAudio();
   start();
 });
+$('replay').addEventListener('change', async (event) => {
+  const file = event.target.files[0];
+  if (!file) return;
+  sessionStorage.setItem(pickedReplayKey, await file.text());
+  location.href = `${location.pathname}?replay=picked`;
+});
+
+// A recording from the address: one the player picked, or one at an address of this site.
+async function startReplay(source) {
+  try {
+    if (source === 'picked') {
+      replayText = sessionStorage.getItem(pickedReplayKey);
+      sessionStorage.removeItem(pickedReplayKey);
+      if (replayText === null) throw new Error('the picked recording is gone; pick it again');
+    } else {
+      const response = await fetch(source);
+      if (!response.ok) throw new Error(`${source} answered ${response.status}`);
+      replayText = await response.text();
+    }
+  } catch (error) {
+    replayText = null;
+    $('replay-message').textContent = `The recording could not be read: ${error.message}.`;
+    return;
+  }
+  $('replay-message').textContent = 'Playing the recording back; Esc ends it.';
+  start();
+}
+
 // A link starts its game at once, unless it asks for what the page does not have.
-if (unknown.length > 0) {
+if (params.has('replay')) {
+  startReplay(params.get('replay'));
+} else if (unknown.length > 0) {
   const named = unknown.map(([name, value]) => `${name} "${value}"`).join(', ');
   $('message').textContent = `The address asks for ${named}, which the page does not offer; choose and press Start.`;
 } else if (params.has('letter') || params.has('machine') || puzzleCode !== null || daily) {
