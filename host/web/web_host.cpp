@@ -9,6 +9,7 @@
 #include "host/button_chord.h"
 #include "host/outputs/run_outputs.h"
 #include "host/pacer.h"
+#include "host/pointer_follow.h"
 #include "host/pointer_shape.h"
 #include "host/web/frame_pixels.h"
 
@@ -109,6 +110,7 @@ class WebHost : public Host {
     std::vector<uint8_t> sprite_shown_;  // the arrow in its colours as last drawn
     std::vector<uint8_t> rgba_;
     ButtonChord chord_;
+    PointerFollow follow_;
     RunOutputs outputs_;
 };
 
@@ -171,6 +173,7 @@ HostInput WebHost::poll(const MachineView& m) {
     const bool idle = m.deadline_us == no_deadline;
     std::vector<HostEvent> arrived;
     take_events(arrived);
+    follow_.pin_buttons(m, arrived);
     present_if_due(m);
     input.events = ready_events(std::move(arrived));
     if (idle && input.events.empty()) {
@@ -185,6 +188,7 @@ HostInput WebHost::poll(const MachineView& m) {
             web_wait_for_input(held_ms);
         }
         take_events(arrived);
+        follow_.pin_buttons(m, arrived);
         input.events = ready_events(std::move(arrived));
         last_yield_us_ = wall_us();
     } else {
@@ -209,4 +213,8 @@ void WebHost::time_passed(const MachineView& m) {
 
 std::unique_ptr<Host> create_web_host(const OutputDestinations& destinations) {
     return std::make_unique<WebHost>(destinations);
+}
+
+void web_start_refused(int status) {
+    web_run_ended(status);
 }

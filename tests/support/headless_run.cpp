@@ -63,7 +63,8 @@ std::map<std::string, std::string> environment_for(const RunOptions& options, co
     std::map<std::string, std::string> env = {{"XDG_CONFIG_HOME", (dir / "config").string()},
                                               {"XDG_DATA_HOME", (dir / "data").string()}};
     for (const auto& [name, value] : options.env)
-        env[name] = value;
+        env[name] =
+            value.rfind(run_dir_mark, 0) == 0 ? (dir / value.substr(run_dir_mark.size())).string() : value;
     return env;
 }
 

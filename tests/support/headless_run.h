@@ -40,6 +40,8 @@ enum class StandardOutput {
     reader_gone  // a pipe whose reader has left: every write fails with EPIPE (or SIGPIPE)
 };
 
+inline const std::string run_dir_mark = "{run}";
+
 struct RunOptions {
     std::vector<std::string> args;  // options and the game's own arguments
     std::string script;             // the input script; empty: none (the first input poll ends the run)
@@ -49,8 +51,10 @@ struct RunOptions {
     bool mouse = false;             // false: add "--no-mouse", a PC for the scripts that play by keyboard
     std::map<std::string, std::string> files;            // relative path -> contents, written before the run
     std::map<std::string, std::filesystem::path> links;  // relative path -> target, linked before the run
-    std::map<std::string, std::string> env;              // variables set for the run ("" unsets one)
-    bool headless = true;                                // false: no --headless, trace, script or speed
+    // Variables set for the run ("" unsets one); a value starting with run_dir_mark names a path in
+    // the run's working directory ("{run}" alone: the directory itself).
+    std::map<std::string, std::string> env;
+    bool headless = true;  // false: no --headless, trace, script or speed
     StandardOutput standard_output = StandardOutput::captured;
     // A run still going after this long is ended (status -1), so a faulty build cannot stall the suite.
     unsigned time_limit_seconds = 120;

@@ -19,7 +19,7 @@
 namespace {
 
 // As for PNG files: a side longer than this is no photograph but a way to exhaust memory.
-constexpr JDIMENSION longest_side = 16384;
+constexpr JDIMENSION longest_side = photo_longest_side;
 // What the decoder may take for itself. A baseline photograph of any size decodes in far less, a
 // row at a time; a progressive one keeps all its coefficients, about two bytes a pixel, so this
 // bounds it to photographs of some sixteen million pixels.

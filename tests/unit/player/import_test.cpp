@@ -311,6 +311,9 @@ TEST_F(ImportTest, APhotographSwappedForAPipeNeverBlocksTheImport) {
         photo, contents, [&] { return run({photo}, player_).status == 0; }, 100);
     ASSERT_TRUE(outcome.finished) << "an import waited on the pipe";
     EXPECT_GT(outcome.succeeded, 0) << "the plain file should import between swaps";
+    EXPECT_GT(outcome.held, 0);
+    EXPECT_EQ(outcome.held_succeeded, outcome.held)
+        << "the plain file held in place should import every time";
 }
 
 }  // namespace

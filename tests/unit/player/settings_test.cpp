@@ -83,6 +83,12 @@ TEST_F(SettingsTest, LinesAreReadLenientlyAndBadOnesAreReportedByNumber) {
     DesktopOptions last_size;
     last_size.width = 1024;
     last_size.height = 768;
+    DesktopOptions smallest;
+    smallest.width = 160;
+    smallest.height = 120;
+    DesktopOptions largest;
+    largest.width = 5120;
+    largest.height = 3840;
     const Case cases[] = {
         {"empty", "", {}, "", "", "", {}},
         {"comments and blanks", "# a comment\n\n   \n\t# indented\n", {}, "", "", "", {}},
@@ -102,6 +108,16 @@ TEST_F(SettingsTest, LinesAreReadLenientlyAndBadOnesAreReportedByNumber) {
          "",
          "",
          {}},
+        {"the smallest window", "window-size = 160x120\n", smallest, "", "", "", {}},
+        {"the largest window", "window-size = 5120x3840\n", largest, "", "", "", {}},
+        {"just outside the sizes",
+         "window-size = 159x120\nwindow-size = 160x119\nwindow-size = 5121x3840\nwindow-size = 5120x3841\n",
+         {},
+         "",
+         "",
+         "",
+         {":1: window-size takes", ":2: window-size takes", ":3: window-size takes",
+          ":4: window-size takes"}},
         {"bad lines",
          "just words\n= value\nfullscreen = maybe\nwindow-size = 10x10\nwindow-size = 800*600\n"
          "window-position = a,b\ndir = relative/path\nlpt1 = relative.prn\ndir = " +
@@ -222,6 +238,8 @@ TEST_F(SettingsTest, AFileSwappedForAPipeNeverBlocksTheRead) {
         5000);
     ASSERT_TRUE(outcome.finished) << "a read waited on the pipe";
     EXPECT_GT(outcome.succeeded, 0) << "the plain file should read between swaps";
+    EXPECT_GT(outcome.held, 0);
+    EXPECT_EQ(outcome.held_succeeded, outcome.held) << "the plain file held in place should read every time";
 }
 
 TEST_F(SettingsTest, TheWindowIsKeptAndEveryOtherLineStaysAsItWas) {
@@ -252,6 +270,23 @@ TEST_F(SettingsTest, TheWindowIsKeptAndEveryOtherLineStaysAsItWas) {
     fs::remove(conf());
     ASSERT_TRUE(save_settings(&loaded, cl, WindowPlacement{true, 30, 40, 1000, 750, false}, &why)) << why;
     EXPECT_FALSE(fs::exists(conf()));
+}
+
+// A key given twice is read from its last line, so that is the line a new value goes to; the
+// first stays as the player wrote it.
+TEST_F(SettingsTest, AKeyGivenTwiceIsWrittenWhereItWasRead) {
+    write_conf("window-size = 800x600\nfullscreen = no\nwindow-size = 1024x768\n");
+    std::vector<std::string> messages;
+    LoadedSettings loaded;
+    const CommandLine cl = load({}, &messages, &loaded);
+    ASSERT_EQ(cl.desktop.width, 1024);
+    std::string why;
+    ASSERT_TRUE(save_settings(&loaded, cl, WindowPlacement{true, 30, 40, 640, 480, false}, &why)) << why;
+    EXPECT_EQ(read_text(conf()),
+              "window-size = 800x600\nfullscreen = no\nwindow-size = 640x480\nwindow-position = 30,40\n");
+    const CommandLine again = load({}, &messages);
+    EXPECT_EQ(again.desktop.width, 640);
+    EXPECT_EQ(again.desktop.height, 480);
 }
 
 // Which values a run keeps: the window unless an option chose it, and with --save-settings the
