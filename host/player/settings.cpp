@@ -17,7 +17,7 @@ constexpr int farthest_position = 100'000;
 
 const char* const new_file_header[] = {
     "# Tessaro's settings: one \"key = value\" a line; tessaro(6) lists the keys.",
-    "# The window's size, position and full screen are kept here when it closes.",
+    "# The window's size, position, full screen and maximized are kept here when it closes.",
 };
 
 std::optional<bool> parse_bool(std::string value) {
@@ -83,6 +83,7 @@ std::string apply(const SettingLine& s, CommandLine* cl) {
     if (s.key == "fullscreen") return flag("fullscreen", &cl->desktop.fullscreen);
     if (s.key == "integer-scaling") return flag("integer-scaling", &cl->desktop.integer_scaling);
     if (s.key == "no-aspect") return flag("no-aspect", &cl->desktop.no_aspect);
+    if (s.key == "maximized") return flag("maximized", &cl->desktop.maximized);
     if (s.key == "dir") {
         const std::optional<std::string> path = parse_path(v);
         if (!path) return "dir takes an absolute directory or ~/..., not \"" + v + "\"";
@@ -170,6 +171,7 @@ bool save_settings(LoadedSettings* loaded, const CommandLine& cl, const WindowPl
     if (kept("scale")) values.emplace_back("window-size", size_text(window.width, window.height));
     values.emplace_back("window-position", position_text(window.x, window.y));
     if (kept("fullscreen")) values.emplace_back("fullscreen", yes_no(window.fullscreen));
+    values.emplace_back("maximized", yes_no(window.maximized));
     if (cl.save_settings) {
         if (cl.was_given("integer-scaling")) values.emplace_back("integer-scaling", "yes");
         if (cl.was_given("no-aspect")) values.emplace_back("no-aspect", "yes");

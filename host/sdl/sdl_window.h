@@ -12,6 +12,7 @@
 
 #include "host/desktop_options.h"
 #include "host/sdl/view_scaler.h"
+#include "host/sdl/window_placement.h"
 #include "host/sdl/window_title.h"
 #include "platform/host.h"
 
@@ -22,7 +23,7 @@ class SdlWindow {
     // While the window lives it keeps *placement (which must outlive it) up to date with where the
     // player has it.
     SdlWindow(const DesktopOptions& options, WindowPlacement* placement)
-        : options_(options), placement_(placement) {}
+        : options_(options), placement_(placement), keeper_(placement) {}
 
     // Creates the window, hidden; SDL's video must be started. False with a message in *error.
     bool open(std::string* error);
@@ -40,6 +41,8 @@ class SdlWindow {
     void save_screenshot(const MachineView& m, int64_t now_us);
     void toggle_fullscreen();
     void window_event(const SDL_WindowEvent& event);
+    // Every event waiting was taken.
+    void events_taken();
 
   private:
     struct WindowDeleter {
@@ -61,6 +64,9 @@ class SdlWindow {
 
     DesktopOptions options_;
     WindowPlacement* placement_;
+    PlacementKeeper keeper_;
+    bool checked_on_display_ = false;
+    bool display_check_due_ = false;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     bool window_shown_ = false;
     bool input_asked_ = false;
