@@ -94,6 +94,8 @@ class Host {
     virtual PrintDelivery page_printed(int port, const PrinterPage& page) = 0;
     // A byte for a port whose stream goes out raw, to a file or a device.
     virtual PrintDelivery port_byte(int port, uint8_t byte) = 0;
+    // The print on a raw port is over: its destination is closed. What became of it.
+    virtual PrintDelivery print_ended(int port) = 0;
     // Text the program wrote as a DOS program writes it, outside graphics mode.
     virtual void dos_text(const char* text) = 0;
     // The run is over with `status`: the last call a host gets.

@@ -50,7 +50,7 @@ template <class Visit>
 void for_each_fan_end(Visit visit) {
     const int step = std::max(screen_metrics.max_x / 16, 1);
     for (int x = 0; x < screen_metrics.max_x; x += step)
-        visit(x, screen_metrics.max_y - 11);
+        visit(x, picture_area_bottom());
 }
 }  // namespace
 

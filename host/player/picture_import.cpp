@@ -102,6 +102,15 @@ int import_pictures(const std::vector<std::string>& files, const std::string& pl
     add_dos_names(player_dir, &taken);
     if (!bundled_dir.empty()) add_dos_names(bundled_dir, &taken);
     int status = 0;
+    // The new names are told on `out` alone: when it takes nothing, the player must hear of it.
+    const auto told = [&](int so_far) {
+        if (std::fflush(out) == 0 && !std::ferror(out)) return so_far;
+        std::fprintf(err,
+                     "tessaro: the names of the pictures imported could not be written to standard output "
+                     "(%s); they are in %s\n",
+                     std::strerror(errno), player_dir.c_str());
+        return exit_failure;
+    };
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string& file = files[i];
         std::vector<uint8_t> pcx;
@@ -117,8 +126,8 @@ int import_pictures(const std::vector<std::string>& files, const std::string& pl
         } catch (const DirectoryFull& full) {
             std::fprintf(err, "tessaro: %s; %zu of %zu files not imported\n", full.why.c_str(),
                          files.size() - i, files.size());
-            return exit_usage;
+            return told(exit_usage);
         }
     }
-    return status;
+    return told(status);
 }

@@ -32,8 +32,9 @@ bool shows_a_window(std::string* error) {
 
 class SdlHost : public DeliveringHost {
   public:
-    SdlHost(const DesktopOptions& options, WindowPlacement* placement, const OutputDestinations& destinations)
-        : DeliveringHost(destinations), window_(options, placement), input_(options) {}
+    SdlHost(const DesktopOptions& options, WindowPlacement* placement, const OutputDestinations& destinations,
+            const WindowTitle* title)
+        : DeliveringHost(destinations), window_(options, placement), input_(options), title_(title) {}
     ~SdlHost() override;
 
     bool start(std::string* error);
@@ -55,6 +56,7 @@ class SdlHost : public DeliveringHost {
     SdlInput input_;
     PointerFollow follow_;
     SdlSound sound_;
+    const WindowTitle* title_;
     std::vector<HostEvent> early_;  // input that arrived while the host slept in time_passed
     uint64_t counter_frequency_ = 1;
     uint64_t counter_start_ = 0;
@@ -99,6 +101,7 @@ bool SdlHost::start(std::string* error) {
 }
 
 void SdlHost::present_if_due(const MachineView& m) {
+    if (title_ != nullptr) window_.show_title(title_->text, wall_us());
     sound_.rest_if_due();
     if (window_.present_if_due(m, wall_us())) sound_.start_opening();
 }
@@ -197,8 +200,9 @@ void SdlHost::speaker_changed(int64_t t_us, bool on, uint16_t divisor) {
 }  // namespace
 
 std::unique_ptr<Host> create_sdl_host(const DesktopOptions& options, WindowPlacement* placement,
-                                      std::string* error, const OutputDestinations& destinations) {
-    auto host = std::make_unique<SdlHost>(options, placement, destinations);
+                                      std::string* error, const OutputDestinations& destinations,
+                                      const WindowTitle* title) {
+    auto host = std::make_unique<SdlHost>(options, placement, destinations, title);
     std::string reason;
     if (!host->start(&reason)) {
         if (error != nullptr) *error = reason;

@@ -41,6 +41,11 @@ bool SdlWindow::open(std::string* error) {
     return true;
 }
 
+void SdlWindow::show_title(const std::string& text, int64_t now_us) {
+    title_.set_usual(text);
+    if (window_) refresh_title(now_us);
+}
+
 void SdlWindow::set_icon() {
     // SDL copies the pixels; the surface only lends them.
     SDL_Surface* icon =

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "host/desktop_options.h"
+#include "host/sdl/title_bar.h"
 #include "host/sdl/view_scaler.h"
 #include "host/sdl/window_placement.h"
-#include "host/sdl/window_title.h"
 #include "platform/host.h"
 
 class SdlWindow {
@@ -40,6 +40,8 @@ class SdlWindow {
     bool present_if_due(const MachineView& m, int64_t now_us);
     void save_screenshot(const MachineView& m, int64_t now_us);
     void toggle_fullscreen();
+    // The title bar says `text`, after a message of the window's while it lasts.
+    void show_title(const std::string& text, int64_t now_us);
     void window_event(const SDL_WindowEvent& event);
     // Every event waiting was taken.
     void events_taken();
@@ -81,6 +83,6 @@ class SdlWindow {
     int64_t last_present_us_ = -frame_us;
     Shown shown_;
     bool window_damaged_ = true;
-    WindowTitle title_;
+    TitleBar title_;
     std::string title_shown_;
 };

@@ -79,6 +79,7 @@ class WebHost : public Host {
         return delivery;
     }
     PrintDelivery port_byte(int port, uint8_t byte) override { return outputs_.port_byte(port, byte); }
+    PrintDelivery print_ended(int port) override { return outputs_.print_ended(port); }
     void dos_text(const char* text) override {
         if (text != nullptr) web_dos_text(text);
     }
@@ -212,4 +213,8 @@ void WebHost::time_passed(const MachineView& m) {
 
 std::unique_ptr<Host> create_web_host(const OutputDestinations& destinations) {
     return std::make_unique<WebHost>(destinations);
+}
+
+void web_start_refused(int status) {
+    web_run_ended(status);
 }

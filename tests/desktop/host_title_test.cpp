@@ -1,6 +1,6 @@
 // The window's title: the usual title, and a message of the window's own before it for a few
 // seconds, a newer message in place of an older one.
-#include "host/sdl/window_title.h"
+#include "host/sdl/title_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 namespace {
 
-TEST(WindowTitleTest, AMessageStandsBeforeTheUsualTitleForAFewSeconds) {
-    WindowTitle title;
+TEST(TitleBarTest, AMessageStandsBeforeTheUsualTitleForAFewSeconds) {
+    TitleBar title;
     const int64_t shown = 10'000'000;
     struct Step {
         int64_t at_us;
@@ -18,7 +18,7 @@ TEST(WindowTitleTest, AMessageStandsBeforeTheUsualTitleForAFewSeconds) {
         const char* text;
         int64_t changes_at_us;
     };
-    const int64_t ends = shown + WindowTitle::message_us;
+    const int64_t ends = shown + TitleBar::message_us;
     const Step steps[] = {
         {0, nullptr, "Tessaro", INT64_MAX},
         {shown, "Screenshot saved as /tmp/tessaro-001.png",
@@ -27,9 +27,9 @@ TEST(WindowTitleTest, AMessageStandsBeforeTheUsualTitleForAFewSeconds) {
         {ends, nullptr, "Tessaro", INT64_MAX},
         {ends + 5, "Screenshot /x/tessaro-002.png not saved: No such file or directory",
          "Screenshot /x/tessaro-002.png not saved: No such file or directory - Tessaro",
-         ends + 5 + WindowTitle::message_us},
+         ends + 5 + TitleBar::message_us},
         {ends + 1'000'000, "Screenshot saved as /x/tessaro-003.png",
-         "Screenshot saved as /x/tessaro-003.png - Tessaro", ends + 1'000'000 + WindowTitle::message_us},
+         "Screenshot saved as /x/tessaro-003.png - Tessaro", ends + 1'000'000 + TitleBar::message_us},
     };
     for (const Step& s : steps) {
         if (s.message != nullptr) title.show_message(s.message, s.at_us);

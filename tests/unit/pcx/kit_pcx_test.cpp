@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -391,6 +392,44 @@ TEST_P(KitNoPicture, OnlyAFileThatDoesNotOpenFailsThePaletteRead) {
             EXPECT_EQ(after.palette[i].r, before.palette[i].r) << name << " colour " << i;
             EXPECT_EQ(after.palette[i].g, before.palette[i].g) << name << " colour " << i;
             EXPECT_EQ(after.palette[i].b, before.palette[i].b) << name << " colour " << i;
+        }
+    }
+}
+
+// A picture displayed away from the left edge is clipped at the screen's right edge and bottom: no
+// row runs on into the next one, nor past the end of the page.
+TEST_F(KitPcxTest, APictureShownAwayFromTheCornerIsClippedAtTheRightAndTheBottom) {
+    struct Case {
+        const char* name;
+        int x, y;
+        int width, height;  // the file's picture, larger than what is left of the screen
+    };
+    const Case cases[] = {
+        {"the screen's width at x 100", 100, 10, 640, 20},
+        {"wider than the screen at x 1", 1, 40, 720, 8},
+        {"down to the last row at x 600", 600, 330, 640, 30},
+    };
+    start(Machine::vga, VGA, VGAMED);
+    ASSERT_EQ(kit_pcx_set_display(5), 0);
+    constexpr int ground = 9;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int bytes_per_line = (c.width + 7) / 8;
+        std::vector<uint8_t> file = pcx_header(c.width, c.height, 1, 4, bytes_per_line);
+        append_runs(file, std::vector<uint8_t>(static_cast<size_t>(4 * bytes_per_line * c.height), 0),
+                    static_cast<size_t>(bytes_per_line));
+        write("WIDE.PCX", file);
+        setfillstyle(SOLID_FILL, ground);
+        bar(0, 0, 639, 349);
+        ASSERT_EQ(kit_pcx_display_file("WIDE.PCX", c.x, c.y, 0), 0);
+        const VideoFrame frame = video_visible_frame();
+        const int bottom = std::min(349, c.y + c.height - 1);
+        for (int y = c.y - 1; y <= std::min(349, bottom + 1); ++y) {
+            for (int x = 0; x < 640; ++x) {
+                const bool in_picture = y >= c.y && y <= bottom && x >= c.x;
+                const uint8_t pixel = frame.pixels[static_cast<size_t>(y) * frame.width + x];
+                ASSERT_EQ(pixel, in_picture ? 0 : ground) << x << "," << y;
+            }
         }
     }
 }

@@ -69,7 +69,7 @@ class TitleScreenTest : public UiTest {
     static std::vector<std::pair<int, int>> fan_ends() {
         std::vector<std::pair<int, int>> ends;
         for (int x = 0; x < screen_metrics.max_x; x += screen_metrics.max_x / 16)
-            ends.push_back({x, screen_metrics.max_y - 11});
+            ends.push_back({x, picture_area_bottom()});
         return ends;
     }
 

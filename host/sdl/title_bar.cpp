@@ -1,15 +1,15 @@
-#include "host/sdl/window_title.h"
+#include "host/sdl/title_bar.h"
 
-void WindowTitle::show_message(const std::string& message, int64_t now_us) {
+void TitleBar::show_message(const std::string& message, int64_t now_us) {
     message_ = message;
     message_until_us_ = now_us + message_us;
 }
 
-std::string WindowTitle::text(int64_t now_us) const {
+std::string TitleBar::text(int64_t now_us) const {
     if (message_.empty() || now_us >= message_until_us_) return usual_;
     return message_ + " - " + usual_;
 }
 
-int64_t WindowTitle::changes_at_us(int64_t now_us) const {
+int64_t TitleBar::changes_at_us(int64_t now_us) const {
     return !message_.empty() && now_us < message_until_us_ ? message_until_us_ : INT64_MAX;
 }

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <string>
 
-class WindowTitle {
+class TitleBar {
   public:
     static constexpr int64_t message_us = 4'000'000;
 
+    // The title the game's outcome gives (picture, level, best grade, code).
+    void set_usual(const std::string& usual) { usual_ = usual; }
     // Shows `message` from `now_us` for message_us, in place of any message before it.
     void show_message(const std::string& message, int64_t now_us);
     std::string text(int64_t now_us) const;
