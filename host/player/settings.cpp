@@ -172,7 +172,9 @@ bool save_settings(LoadedSettings* loaded, const CommandLine& cl, const WindowPl
     if (kept_option("scale")) values.emplace_back("window-size", size_text(window.width, window.height));
     values.emplace_back("window-position", position_text(window.x, window.y));
     if (kept_option("fullscreen")) values.emplace_back("fullscreen", yes_no(window.fullscreen));
-    values.emplace_back("maximized", yes_no(window.maximized));
+    // Kept from the first time the window was maximized: until then the file needs no such line.
+    if (window.maximized || current(loaded->text, "maximized") != nullptr)
+        values.emplace_back("maximized", yes_no(window.maximized));
     if (cl.save_settings) {
         if (cl.was_given("integer-scaling")) values.emplace_back("integer-scaling", "yes");
         if (cl.was_given("no-aspect")) values.emplace_back("no-aspect", "yes");

@@ -1020,7 +1020,7 @@ TEST_F(ManagedWindowTest, TheWindowOpensWhereItWasLeftMaximizedOrNotAndWhollyOnT
         EXPECT_EQ(g.w, moved.w);
         EXPECT_EQ(g.h, moved.h);
     }
-    EXPECT_EQ(setting("maximized"), "no");
+    EXPECT_EQ(setting("maximized"), "") << "a window never maximized needs no such line";
 
     // Maximized by a double click on its title bar, and closed so.
     start_window(game, false);

@@ -263,8 +263,7 @@ TEST_F(SettingsTest, TheWindowIsKeptAndEveryOtherLineStaysAsItWas) {
               "this line is no setting\n"
               "window-size   =   1000x750   \n"
               "fullscreen = no\n"
-              "window-position = 30,40\n"
-              "maximized = no\n")
+              "window-position = 30,40\n")
         << "the blanks after a value are the line's own";
     EXPECT_EQ(names_in(conf().parent_path()), std::vector<std::string>{"tessaro.conf"})
         << "no temporary left";
