@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What Tessaro costs the player's machine, measured side by side under Xvfb: CPU and wake-ups while
 # waiting at a menu, in play and at the scramble prompt; peak memory; exec to the first non-black
-# frame; a puzzle in a directory of 10,000 files against one of 16; a GRF picture against the same
+# frame; a puzzle in a directory of 10,000 files and in three kinds of 50,000-file directory against
+# one of 16; a GRF picture against the same
 # drawing by libgd. Where installed, the same for DOSBox running a keyboard-polling DOS program of
 # our own, and then the Google Benchmark suite. A benchmark, not a test: nothing here passes or fails.
 #
@@ -48,13 +49,19 @@ if [ -e /usr/include/gd.h ]; then
     cc -O2 -o "$work/gd_fills" "$root/tools/bench/gd_fills.c" -lgd && have_gd=1
 fi
 
-# The two directories first, so they are as still as a player's by the time they are used.
-mkdir -p "$work/dir16" "$work/dir10000"
+# The directories first, so they are as still as a player's by the time they are used: 16 pictures,
+# and the same 16 in a folder of 10,000 files and in the three kinds of 50,000-file folder (8.3 names
+# that never match, long names that need aliases, and pictures that sort after the 16).
+folders=(dir10000 notes50000 long50000 grf50000)
+mkdir -p "$work/dir16"
+for folder in "${folders[@]}"; do mkdir -p "$work/$folder"; done
 for f in $(ls "$pictures" | grep -E '\.(GRF|PCX)$' | head -16); do
-    cp "$pictures/$f" "$work/dir16/"
-    cp "$pictures/$f" "$work/dir10000/"
+    for folder in dir16 "${folders[@]}"; do cp "$pictures/$f" "$work/$folder/"; done
 done
-(cd "$work/dir10000" && for i in $(seq -w 1 9984); do : >"note$i.txt"; done)
+(cd "$work/dir10000" && seq -f 'note%04g.txt' 1 9984 | xargs touch)
+(cd "$work/notes50000" && seq -f 'memo%04g.txt' 0 9999 | xargs touch && seq -f 'txt%05g.doc' 1 39984 | xargs touch)
+(cd "$work/long50000" && seq -f 'holiday note %05g.text' 1 49984 | tr '\n' '\0' | xargs -0 touch)
+(cd "$work/grf50000" && seq -f 'ZZ%05g.GRF' 1 49984 | xargs touch)
 {
     printf 'key Space\n%.0s' 1 2 3 4 5 6
     for _ in $(seq 20); do echo "key Right Space Down Space"; done
@@ -133,13 +140,11 @@ measure_tessaro() {
     result[$label,rss]=$(peak_rss_mb "$pid")
     kill "$pid"
     wait "$pid" 2>/dev/null || true
-    # In turns, so that whatever else the machine does weighs on both directories alike.
+    # In turns, so that whatever else the machine does weighs on every directory alike.
     for _ in $(seq 9); do
-        puzzle_us "$binary" dir16 >>"$work/$label.dir16"
-        puzzle_us "$binary" dir10000 >>"$work/$label.dir10000"
+        for folder in dir16 "${folders[@]}"; do puzzle_us "$binary" "$folder" >>"$work/$label.$folder"; done
     done
-    result[$label,dir16]=$(best_ms <"$work/$label.dir16")
-    result[$label,dir10000]=$(best_ms <"$work/$label.dir10000")
+    for folder in dir16 "${folders[@]}"; do result[$label,$folder]=$(best_ms <"$work/$label.$folder"); done
 }
 
 # One headless run of the same puzzle, in microseconds.
@@ -217,11 +222,18 @@ row "CPU % in play (cursor blinking)" play 1 "2 or less"
 row "CPU % at the scramble prompt" scramble 1 "4 or less"
 row "peak resident MB" rss 1 "35 or less"
 row "exec to first non-black frame, ms" first 1 "60 or less"
-line="| puzzle in 10,000 files / in 16 |"
-for label in "${labels[@]}"; do
-    line+=" $(ratio "${result[$label,dir10000]}" "${result[$label,dir16]}") (${result[$label,dir10000]} / ${result[$label,dir16]} ms) |"
-done
-echo "$line - | 1.5 or less |"
+puzzle_row() {
+    local name=$1 folder=$2 goal=$3
+    local line="| puzzle in $name / in 16 |"
+    for label in "${labels[@]}"; do
+        line+=" $(ratio "${result[$label,$folder]}" "${result[$label,dir16]}") (${result[$label,$folder]} / ${result[$label,dir16]} ms) |"
+    done
+    echo "$line - | $goal |"
+}
+puzzle_row "10,000 files" dir10000 "1.25 or less"
+puzzle_row "50,000: 8.3 names that never match" notes50000 "1.25 or less"
+puzzle_row "50,000: long names" long50000 "1.25 or less"
+puzzle_row "50,000 pictures" grf50000 "1.25 or less"
 if [ "$have_gd" = 1 ]; then
     earlier=""
     [ -n "$baseline" ] && earlier=" - |"

@@ -4,7 +4,11 @@
 
 #include <SDL.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "host/outputs/delivering_host.h"
@@ -76,6 +80,24 @@ int64_t SdlHost::wall_us() const {
                                 ticks % counter_frequency_ * 1'000'000 / counter_frequency_);
 }
 
+// SDL opens the X input method in the environment's locale, and for a UTF-8 locale Xlib parses
+// that locale's whole Compose table first: a quarter of the time to the first frame. The game reads
+// PC keys, whose characters are those of code page 437, so the input method opens in the C locale,
+// whose table composes the Latin-1 letters; the locale of the process itself is not touched.
+bool start_video(std::string* error) {
+    const char* const before = std::getenv("LC_ALL");
+    const std::string kept = before != nullptr ? before : "";
+    setenv("LC_ALL", "C", 1);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (before != nullptr) {
+        setenv("LC_ALL", kept.c_str(), 1);
+    } else {
+        unsetenv("LC_ALL");
+    }
+    if (!started) *error = SDL_GetError();
+    return started;
+}
+
 bool SdlHost::start(std::string* error) {
     // Our own scaling into the window's surface redraws only what changed; the window system's
     // framebuffer takes it without an OpenGL context, which would cost more than it saves where
@@ -85,10 +107,7 @@ bool SdlHost::start(std::string* error) {
     // of the running window; a class the player set stays.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", TESSARO_APP_ID, 0);
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", TESSARO_APP_ID, 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        *error = SDL_GetError();
-        return false;
-    }
+    if (!start_video(error)) return false;
     video_started_ = true;
     if (!shows_a_window(error) || !window_.open(error)) return false;
     counter_frequency_ = std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1);

@@ -23,7 +23,7 @@ struct Clock {
     int64_t now_ns = 0;
     int64_t last_poll_ns = 0;
     int64_t last_notify_ns = 0;
-    bool drew_since_poll = false;  // the game is busy even when drawing costs nothing
+    bool worked_since_poll = false;  // the game is busy even when its work costs no time
     int64_t timer_ns = 0;
     void (*timer_handler)() = nullptr;
 };
@@ -79,7 +79,7 @@ void clock_set_timer(int64_t at_us, void (*handler)()) {
 }
 
 void clock_charge_draw(long pixels) {
-    emulated.drew_since_poll = true;
+    clock_note_work();
     if (machine_options.speed == DrawSpeed::fast) return;
     // No operation touches more than a few screens' worth; the bound keeps the sum in range.
     pixels = std::clamp(pixels, 0L, max_pixels_per_call);
@@ -92,13 +92,17 @@ void clock_advance_to(int64_t us) {
     if (target > emulated.now_ns) advance_to(target);
 }
 
+void clock_note_work() {
+    emulated.worked_since_poll = true;
+}
+
 bool clock_idle_since_last_poll() {
-    return emulated.now_ns == emulated.last_poll_ns && !emulated.drew_since_poll;
+    return emulated.now_ns == emulated.last_poll_ns && !emulated.worked_since_poll;
 }
 
 void clock_mark_poll() {
     emulated.last_poll_ns = emulated.now_ns;
-    emulated.drew_since_poll = false;
+    emulated.worked_since_poll = false;
 }
 
 void clock_set_tick(ClockTick handler) {

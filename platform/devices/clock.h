@@ -27,8 +27,11 @@ void clock_advance_to(int64_t us);
 // platform's link to the host sets it. nullptr: nobody listens.
 using ClockTick = void (*)();
 void clock_set_tick(ClockTick handler);
-// True when no emulated time has passed and nothing was drawn since the last input poll: the game is
-// in a pure wait loop.
+// The game did work that took no emulated time (drawing at full speed, drawing a random number):
+// whatever loop it is in is busy, and its next poll must not wait.
+void clock_note_work();
+// True when no emulated time has passed and the game did no work since the last input poll: the
+// game is in a pure wait loop.
 bool clock_idle_since_last_poll();
 void clock_mark_poll();
 // Time back to 0; the tick stays.

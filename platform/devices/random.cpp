@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "platform/devices/clock.h"
 #include "platform/machine.h"
 
 namespace {
@@ -23,7 +24,10 @@ void randomize() {
     random_seed(static_cast<uint32_t>(std::time(nullptr)));
 }
 
+// A loop that draws random numbers is computing, not waiting, even when what it draws changes
+// nothing on the screen (a tile swapped with itself).
 int random_next() {
+    clock_note_work();
     random_state = random_state * 1103515245u + 12345u;
     return static_cast<int>((random_state >> 16) & 0x7FFF);
 }

@@ -50,18 +50,15 @@ struct Listing {
     }
 };
 
-// An entry a search found, kept whole: taken at find-first, so files may vanish meanwhile.
-struct Found {
-    size_t layer = 0;
-    std::string host_name;
-    std::string dos_name;
-    bool directory = false;
-    uint32_t size = 0;
-};
+// The entries of a listing that match a search's pattern, as indices in name order.
+using Matches = std::vector<uint32_t>;
 
+// A search walks the listing as it stood at find-first, so files may vanish meanwhile; each entry's
+// size is taken when the search reaches it, so a page of a crowded list costs a page's look-ups.
 struct Search {
     uint32_t id = 0;
-    std::vector<Found> matches;
+    std::shared_ptr<const Listing> listing;
+    std::shared_ptr<const Matches> matches;
 };
 
 struct FileCloser {
@@ -101,11 +98,21 @@ struct DirectoryStamp {
 // crowded directory costs little. A file system's clock ticks coarsely (a second or two on some): two
 // changes within one tick leave the same stamp, so a listing read within `racy_seconds` of the
 // directory's last change is not trusted and is read again at the next search.
+// The matches of the patterns searched last are kept with it: paging through a list searches the
+// same pattern again and again.
+struct PatternMatches {
+    std::string key;  // the pattern's template and the attributes searched
+    std::shared_ptr<const Matches> matches;
+};
+constexpr size_t kept_patterns = 4;
+
 struct CachedListing {
     std::vector<std::string> directories;
     std::vector<DirectoryStamp> stamps;
     bool trusted = false;
-    Listing listing;
+    std::shared_ptr<const Listing> listing = std::make_shared<const Listing>();
+    std::vector<PatternMatches> patterns;
+    std::vector<uint32_t> by_alias;  // the aliased entries in alias order, made at the first open
 };
 constexpr time_t racy_seconds = 2;
 
@@ -264,6 +271,48 @@ void read_layer(size_t layer, Listing* listing) {
     ::closedir(dir);
 }
 
+struct Place {
+    uint64_t key;  // eight characters of the upper-case name, as a number that orders as they do
+    uint32_t index;
+};
+using PlaceIt = std::vector<Place>::iterator;
+
+// Ignoring case, as the player reads the names; the exact name breaks ties, then the directory's
+// place in the stack. Eight characters at a time from `offset` on, each run that ties going on to
+// the next eight: names that share a long start (a camera's, a date's) sort as fast as any.
+void sort_places(const Listing& listing, PlaceIt first, PlaceIt last, size_t offset) {
+    const std::vector<Listed>& entries = listing.entries;
+    for (PlaceIt place = first; place != last; ++place) {
+        const std::string_view name = listing.upper_name(entries[place->index]);
+        uint64_t key = 0;
+        for (size_t k = offset; k < offset + 8; ++k)
+            key = key << 8 | (k < name.size() ? static_cast<unsigned char>(name[k]) : 0u);
+        place->key = key;
+    }
+    std::sort(first, last, [](const Place& p, const Place& q) { return p.key < q.key; });
+    for (PlaceIt run = first; run != last;) {
+        PlaceIt end = run + 1;
+        while (end != last && end->key == run->key)
+            ++end;
+        if (end - run > 1) {
+            // A tie ends where every name of the run ends: they are the same name but for case.
+            const bool ended = std::all_of(
+                run, end, [&](const Place& p) { return entries[p.index].name_len <= offset + 8; });
+            if (!ended) {
+                sort_places(listing, run, end, offset + 8);
+            } else {
+                std::sort(run, end, [&](const Place& p, const Place& q) {
+                    const Listed& a = entries[p.index];
+                    const Listed& b = entries[q.index];
+                    const int by_host = listing.host_name(a).compare(listing.host_name(b));
+                    return by_host != 0 ? by_host < 0 : a.layer < b.layer;
+                });
+            }
+        }
+        run = end;
+    }
+}
+
 // The directory as DOS shows it, in name order so that aliases are stable. With stacked host
 // directories a name (ignoring case, as DOS reads it) comes from the first directory that has it.
 // Sizes are left to the searches that list the entries.
@@ -272,30 +321,10 @@ Listing read_listing() {
     for (size_t layer = 0; layer < dos_files.directories.size(); ++layer)
         read_layer(layer, &listing);
     std::vector<Listed>& entries = listing.entries;
-    // Ignoring case, as the player reads the names; the exact name breaks ties. The places are
-    // sorted, and each entry moved once, into its place.
-    // The first eight characters, as a number that orders as they do, settle most comparisons.
-    struct Place {
-        uint64_t prefix;
-        uint32_t index;
-    };
     std::vector<Place> order(entries.size());
-    for (uint32_t i = 0; i < order.size(); ++i) {
-        uint64_t prefix = 0;
-        const std::string_view name = listing.upper_name(entries[i]);
-        for (size_t k = 0; k < 8; ++k)
-            prefix = prefix << 8 | (k < name.size() ? static_cast<unsigned char>(name[k]) : 0u);
-        order[i] = {prefix, i};
-    }
-    std::sort(order.begin(), order.end(), [&](const Place& p, const Place& q) {
-        if (p.prefix != q.prefix) return p.prefix < q.prefix;
-        const Listed& a = entries[p.index];
-        const Listed& b = entries[q.index];
-        const int by_upper = listing.upper_name(a).compare(listing.upper_name(b));
-        if (by_upper != 0) return by_upper < 0;
-        const int by_host = listing.host_name(a).compare(listing.host_name(b));
-        return by_host != 0 ? by_host < 0 : a.layer < b.layer;
-    });
+    for (uint32_t i = 0; i < order.size(); ++i)
+        order[i].index = i;
+    sort_places(listing, order.begin(), order.end(), 0);
     std::vector<Listed> sorted;
     sorted.reserve(entries.size());
     for (const Place& place : order)
@@ -343,18 +372,20 @@ Listing read_listing() {
 }
 
 // The listing of the current directories, from the cache while none of them changed.
-const Listing& current_listing() {
+CachedListing& current_listing() {
     CachedListing& cache = dos_files.listing;
     std::vector<DirectoryStamp> stamps(dos_files.directories.size());
     bool stamped = true;
     for (size_t i = 0; i < stamps.size(); ++i)
         stamped = stamp_of(dos_files.directories[i], &stamps[i]) && stamped;
     if (stamped && cache.trusted && cache.directories == dos_files.directories && cache.stamps == stamps) {
-        return cache.listing;
+        return cache;
     }
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    cache.listing = read_listing();
+    cache.listing = std::make_shared<const Listing>(read_listing());
+    cache.patterns.clear();
+    cache.by_alias.clear();
     cache.directories = dos_files.directories;
     cache.stamps = stamps;
     cache.trusted = stamped;
@@ -362,14 +393,15 @@ const Listing& current_listing() {
         const time_t last_change = std::max(stamp.modified.tv_sec, stamp.changed.tv_sec);
         cache.trusted = cache.trusted && now.tv_sec - last_change > racy_seconds;
     }
-    return cache.listing;
+    return cache;
 }
 
 // The size DOS reports for a listed file: what it holds now, at most 4 GB.
-uint32_t size_of(const Found& entry) {
+uint32_t size_of(const Listing& listing, const Listed& entry) {
     if (entry.directory) return 0;
     std::error_code ec;
-    const uintmax_t size = fs::file_size(fs::path(dos_files.directories[entry.layer]) / entry.host_name, ec);
+    const uintmax_t size =
+        fs::file_size(fs::path(dos_files.directories[entry.layer]) / listing.host_name(entry), ec);
     return ec ? 0 : static_cast<uint32_t>(std::min<uintmax_t>(size, UINT32_MAX));
 }
 
@@ -394,28 +426,66 @@ bool matches(const char pattern[11], const char name[11]) {
     return true;
 }
 
+// The listing's entries that match `pattern_template`, from the cache when it was searched lately.
+std::shared_ptr<const Matches> matches_of(CachedListing& cache, const char pattern_template[11], int attrib) {
+    const bool directories = (attrib & FA_DIREC) != 0;
+    std::string key(pattern_template, 11);
+    key += directories ? 'D' : '-';
+    for (const PatternMatches& kept : cache.patterns) {
+        if (kept.key == key) return kept.matches;
+    }
+    auto found = std::make_shared<Matches>();
+    const std::vector<Listed>& entries = cache.listing->entries;
+    for (uint32_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].directory && !directories) continue;
+        if (matches(pattern_template, entries[i].dos_fields)) found->push_back(i);
+    }
+    if (cache.patterns.size() == kept_patterns) cache.patterns.erase(cache.patterns.begin());
+    cache.patterns.push_back({std::move(key), found});
+    return found;
+}
+
 void fill_found(const Search& search, uint32_t index, DosFindData* found) {
-    const Found& entry = search.matches[index];
+    const Listing& listing = *search.listing;
+    const Listed& entry = listing.entries[(*search.matches)[index]];
+    const std::string_view dos_name = listing.dos_name(entry);
     std::memset(found->name, 0, sizeof found->name);
-    std::memcpy(found->name, entry.dos_name.data(), std::min(entry.dos_name.size(), sizeof found->name - 1));
+    std::memcpy(found->name, dos_name.data(), std::min(dos_name.size(), sizeof found->name - 1));
     found->attrib = entry.directory ? FA_DIREC : FA_ARCH;
-    found->size = entry.size;
+    found->size = size_of(listing, entry);
     found->search = search.id;
     found->index = index;
 }
 
-// Exact host name first, then the same name in another case, then a short alias.
-const Listed* resolve(const Listing& listing, const std::string& name) {
-    for (const Listed& entry : listing.entries) {
-        if (listing.host_name(entry) == name) return &entry;
-    }
+struct ByUpperName {
+    const Listing& listing;
+    bool operator()(const Listed& a, std::string_view b) const { return listing.upper_name(a) < b; }
+    bool operator()(std::string_view a, const Listed& b) const { return a < listing.upper_name(b); }
+};
+
+// Exact host name first, then the same name in another case, then a short alias. The entries are
+// in upper-case name order, so the first two are one look-up; the aliases get an order of their own.
+const Listed* resolve(CachedListing& cache, const std::string& name) {
+    const Listing& listing = *cache.listing;
+    const std::vector<Listed>& entries = listing.entries;
     const std::string wanted = upper_case(name);
-    for (const Listed& entry : listing.entries) {
-        if (listing.upper_name(entry) == wanted) return &entry;
+    const auto [first, last] = std::equal_range(entries.begin(), entries.end(), wanted, ByUpperName{listing});
+    for (auto it = first; it != last; ++it) {
+        if (listing.host_name(*it) == name) return &*it;
     }
-    for (const Listed& entry : listing.entries) {
-        if (listing.dos_name(entry) == wanted) return &entry;
+    if (first != last) return &*first;
+    if (cache.by_alias.empty()) {
+        for (uint32_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].alias_len != 0) cache.by_alias.push_back(i);
+        }
+        std::sort(cache.by_alias.begin(), cache.by_alias.end(), [&](uint32_t a, uint32_t b) {
+            return listing.dos_name(entries[a]) < listing.dos_name(entries[b]);
+        });
     }
+    const auto alias = std::lower_bound(
+        cache.by_alias.begin(), cache.by_alias.end(), std::string_view(wanted),
+        [&](uint32_t i, std::string_view text) { return listing.dos_name(entries[i]) < text; });
+    if (alias != cache.by_alias.end() && listing.dos_name(entries[*alias]) == wanted) return &entries[*alias];
     return nullptr;
 }
 
@@ -439,18 +509,12 @@ int dos_find_first(const char* pattern, int attrib, DosFindData* found) {
     if (pattern == nullptr || found == nullptr || !valid_pattern(pattern)) return -1;
     char pattern_template[11];
     if (!to_template(pattern, pattern_template)) return -1;
+    CachedListing& cache = current_listing();
     Search search;
+    search.listing = cache.listing;
+    search.matches = matches_of(cache, pattern_template, attrib);
+    if (search.matches->empty()) return -1;
     search.id = dos_files.next_search_id++;
-    const Listing& listing = current_listing();
-    for (const Listed& entry : listing.entries) {
-        if (entry.directory && (attrib & FA_DIREC) == 0) continue;
-        if (!matches(pattern_template, entry.dos_fields)) continue;
-        Found match{entry.layer, std::string(listing.host_name(entry)), std::string(listing.dos_name(entry)),
-                    entry.directory};
-        match.size = size_of(match);
-        search.matches.push_back(std::move(match));
-    }
-    if (search.matches.empty()) return -1;
     if (dos_files.searches.size() == kept_searches) dos_files.searches.erase(dos_files.searches.begin());
     dos_files.searches.push_back(std::move(search));
     fill_found(dos_files.searches.back(), 0, found);
@@ -461,7 +525,7 @@ int dos_find_next(DosFindData* found) {
     if (found == nullptr) return -1;
     for (const Search& search : dos_files.searches) {
         if (search.id != found->search) continue;
-        if (found->index >= search.matches.size() || found->index + 1 >= search.matches.size()) return -1;
+        if (found->index >= search.matches->size() || found->index + 1 >= search.matches->size()) return -1;
         fill_found(search, found->index + 1, found);
         return 0;
     }
@@ -490,13 +554,19 @@ void dos_split_name(const char* path, char name[9], char ext[5]) {
 DosFile* dos_open(const char* name) {
     if (name == nullptr || !valid_short_name(name)) return nullptr;
     if (dos_files.open_files.size() == max_open_files) return nullptr;
-    const Listing& listing = current_listing();
-    const Listed* entry = resolve(listing, name);
-    if (entry == nullptr || entry->directory) return nullptr;
-    const fs::path path = fs::path(dos_files.directories[entry->layer]) / listing.host_name(*entry);
     // A link is followed; what the entry leads to now must be a plain file, checked on the open
-    // file itself, and the open never waits for the writer of a pipe.
-    const int fd = open_plain_file(path.string());
+    // file itself, and the open never waits for the writer of a pipe. A name the first directory
+    // holds exactly is its own entry whatever else is there (the exact name wins, and so does the
+    // first directory), so it opens without the listing: a picture named from the start costs the
+    // same in a crowded folder as in a small one.
+    int fd = open_plain_file((fs::path(dos_files.directories.front()) / name).string());
+    if (fd < 0) {
+        CachedListing& cache = current_listing();
+        const Listed* entry = resolve(cache, name);
+        if (entry == nullptr || entry->directory) return nullptr;
+        fd = open_plain_file(
+            (fs::path(dos_files.directories[entry->layer]) / cache.listing->host_name(*entry)).string());
+    }
     if (fd < 0) return nullptr;
     auto file = std::make_unique<OpenFile>();
     file->file.reset(fdopen(fd, "rb"));

@@ -3,6 +3,11 @@
 // open once the listing is kept (the directory made more than the racy seconds before).
 // And a file read past its end, as the GRF renderer reads a truncated picture: the bytes it lacks
 // read as the end, each one without a system call.
+// The chooser's use of the directory: a page of the picture list (a search and fifteen names), opened
+// and paged through twenty times, in a folder of 16 pictures and in the three kinds of 50,000-file
+// folder: 16 pictures among 8.3 names that never match, among long names that need aliases, and
+// 50,000 pictures. The listing is kept (the folder made more than the racy seconds before), as it
+// is while a player pages.
 // Run by hand: build/tests/benchmarks --benchmark_filter=Dos.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -22,8 +27,9 @@ namespace {
 // A directory of `pictures` picture files and `notes` other files, made once per size; long notes
 // have names that are not 8.3 and so get aliases.
 std::string directory_of(int pictures, int notes, bool long_notes) {
-    const fs::path dir = fs::temp_directory_path() / ("tessaro_dos_bench_" + std::to_string(getpid()) + "_" +
-                                                      std::to_string(notes) + (long_notes ? "_long" : ""));
+    const fs::path dir = fs::temp_directory_path() /
+                         ("tessaro_dos_bench_" + std::to_string(getpid()) + "_" + std::to_string(pictures) +
+                          "_" + std::to_string(notes) + (long_notes ? "_long" : ""));
     if (fs::exists(dir)) return dir.string();
     fs::create_directories(dir);
     for (int i = 0; i < pictures; ++i)
@@ -61,6 +67,48 @@ void BM_DosOpenInAKeptListing(benchmark::State& state) {
     dos_files_reset();
 }
 BENCHMARK(BM_DosOpenInAKeptListing)->Arg(0)->Arg(9984)->Unit(benchmark::kMicrosecond);
+
+// One page of the list as the chooser fills it: the names up to fifteen, split for the menu.
+int list_page(DosFindData* found) {
+    int names = 0;
+    char name[9];
+    char ext[5];
+    do {
+        dos_split_name(found->name, name, ext);
+        benchmark::DoNotOptimize(name);
+        ++names;
+    } while (names < 15 && dos_find_next(found) == 0);
+    return names;
+}
+
+// Args: pictures, other files, whether those have long names.
+void BM_DosChooserPages(benchmark::State& state) {
+    const std::string dir =
+        directory_of(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
+    sleep(3);  // past the seconds in which a changed directory's stamp is not trusted
+    dos_files_reset();
+    dos_set_directory(dir);
+    DosFindData warm{};
+    dos_find_first("*.GRF", FA_DIREC, &warm);
+    for (auto _ : state) {
+        for (int opening = 0; opening < 20; ++opening) {
+            DosFindData found{};
+            if (dos_find_first("*.GRF", FA_DIREC, &found) != 0) {
+                state.SkipWithError("no picture listed");
+                break;
+            }
+            // The first page, then MORE once.
+            if (list_page(&found) == 15 && dos_find_next(&found) == 0) list_page(&found);
+        }
+    }
+    dos_files_reset();
+}
+BENCHMARK(BM_DosChooserPages)
+    ->Args({16, 0, 0})
+    ->Args({16, 49984, 0})
+    ->Args({16, 49984, 1})
+    ->Args({50000, 0, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 // The longest stream a GRF file can name, read from a file of 100 bytes.
 constexpr int bytes_read = 32767;

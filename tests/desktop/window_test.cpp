@@ -278,6 +278,42 @@ class WindowTest : public ::testing::Test {
         }
     }
 
+    // Clicks the item that reads `text` once a menu whose first item is `first` is open; the menu
+    // must answer with that item.
+    void choose_item(const TraceRecord& display, const std::string& first, const std::string& text) {
+        const int w = static_cast<int>(display.num("max_x")) + 1;
+        const int h = static_cast<int>(display.num("max_y")) + 1;
+        std::optional<TraceRecord> menu;
+        ASSERT_TRUE(wait_until([&](const std::vector<TraceRecord>& trace) {
+            const TraceRecord* open = open_menu(trace);
+            if (open == nullptr || open->strs("items").front() != first) return false;
+            menu = *open;
+            return true;
+        })) << "no menu starting with \""
+            << first << "\"";
+        const size_t results = events_of(window_trace(), "menu_result").size();
+        const int index = menu_item(*menu, text);
+        const ScreenPoint at = menu_item_point(*menu, index, display);
+        click(at.x, at.y, w, h, 1);
+        ASSERT_TRUE(wait_until([&](const std::vector<TraceRecord>& trace) {
+            const std::vector<const TraceRecord*> found = events_of(trace, "menu_result");
+            return found.size() > results;
+        }));
+        EXPECT_EQ(events_of(window_trace(), "menu_result").back()->num("result"), index) << text;
+    }
+
+    // The share of the window's pixels that differ between two captures of the X screen.
+    double changed_share(const Picture& a, const Picture& b, const WindowGeometry& g) {
+        long changed = 0, total = 0;
+        for (int y = std::max(g.y, 0); y < std::min(g.y + g.h, std::min(a.height, b.height)); ++y) {
+            for (int x = std::max(g.x, 0); x < std::min(g.x + g.w, std::min(a.width, b.width)); ++x) {
+                ++total;
+                changed += a.at(x, y) != b.at(x, y);
+            }
+        }
+        return total == 0 ? 0.0 : static_cast<double>(changed) / static_cast<double>(total);
+    }
+
     // A screen pixel's place on the X screen, through the window's letterbox and scale.
     void screen_to_root(int sx, int sy, int screen_w, int screen_h, int* rx, int* ry) {
         const WindowGeometry g = geometry();
@@ -721,26 +757,8 @@ TEST_F(WindowTest, APuzzleIsStartedASwapMadeAndAMenuItemChosenByClicks) {
     const int w = static_cast<int>(display->num("max_x")) + 1;
     const int h = static_cast<int>(display->num("max_y")) + 1;
 
-    // Clicks the item that reads `text` once a menu whose first item is `first` is open; the menu
-    // must answer with that item.
     auto choose = [&](const std::string& first, const std::string& text) {
-        std::optional<TraceRecord> menu;
-        ASSERT_TRUE(wait_until([&](const std::vector<TraceRecord>& trace) {
-            const TraceRecord* open = open_menu(trace);
-            if (open == nullptr || open->strs("items").front() != first) return false;
-            menu = *open;
-            return true;
-        })) << "no menu starting with \""
-            << first << "\"";
-        const size_t results = events_of(window_trace(), "menu_result").size();
-        const int index = menu_item(*menu, text);
-        const ScreenPoint at = menu_item_point(*menu, index, *display);
-        click(at.x, at.y, w, h, 1);
-        ASSERT_TRUE(wait_until([&](const std::vector<TraceRecord>& trace) {
-            const std::vector<const TraceRecord*> found = events_of(trace, "menu_result");
-            return found.size() > results;
-        }));
-        EXPECT_EQ(events_of(window_trace(), "menu_result").back()->num("result"), index) << text;
+        choose_item(*display, first, text);
     };
     auto count_of = [](const std::vector<TraceRecord>& trace, const std::string& ev,
                        const std::string& text) {
@@ -813,6 +831,60 @@ TEST_F(WindowTest, APuzzleIsStartedASwapMadeAndAMenuItemChosenByClicks) {
     choose(" Continue with the Puzzle ", " ------  EXIT TO DOS -----");
     EXPECT_EQ(game_.wait_exit(10'000), 1);
 }
+
+// The scramble runs on, swap after swap, until the player stops it, however long that takes: the
+// window changes between shots taken seconds apart, then a click stops it and play begins.
+class ScrambleWindowTest : public WindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ScrambleWindowTest, TheScrambleGoesOnUntilAClickStopsIt) {
+    fs::remove(work_ / "trace.txt");
+    start_window({"--trace", (work_ / "trace.txt").string(), "--machine", "vga", "--seed",
+                  std::to_string(GetParam()), "D"});
+    const std::optional<TraceRecord> display = wait_for_event("display", 10'000);
+    ASSERT_TRUE(display);
+    const int w = static_cast<int>(display->num("max_x")) + 1;
+    const int h = static_cast<int>(display->num("max_y")) + 1;
+    ASSERT_TRUE(wait_for_event("play", 10'000)) << "the title tune never started";
+    click(10, 10, w, h, 1);
+    choose_item(*display, "* IMAGES ", "CAT");
+    choose_item(*display, "  START   ", "  START   ");
+    auto status_count = [this](const std::string& text) {
+        const std::vector<TraceRecord> trace = window_trace();
+        const std::vector<const TraceRecord*> found = events_of(trace, "status");
+        return std::count_if(found.begin(), found.end(),
+                             [&](const TraceRecord* r) { return r->str("text") == text; });
+    };
+    ASSERT_TRUE(wait_until([&](const std::vector<TraceRecord>&) {
+        return status_count("LEFT BUTTON TO START, RIGHT TO CANCEL") > 0;
+    }));
+    click(10, 10, w, h, 1);
+    ASSERT_TRUE(wait_until([&](const std::vector<TraceRecord>&) {
+        return status_count("Press any key/button to start") >= 2;
+    })) << "the least scrambling never ended";
+
+    const WindowGeometry g = geometry();
+    std::string error;
+    Picture before;
+    ASSERT_TRUE(x_.screenshot(&before, &error)) << error;
+    for (int shot = 1; shot <= 6; ++shot) {
+        sleep_ms(3000);
+        Picture after;
+        ASSERT_TRUE(x_.screenshot(&after, &error)) << error;
+        EXPECT_GT(changed_share(before, after, g), 0.001)
+            << "nothing changed in the 3 s before shot " << shot;
+        before = std::move(after);
+    }
+    EXPECT_TRUE(events_of(window_trace(), "board").empty()) << "the scramble ended by itself";
+
+    click(10, 10, w, h, 1);
+    ASSERT_TRUE(wait_until([](const std::vector<TraceRecord>& trace) {
+        return !events_of(trace, "board").empty();
+    })) << "the click did not stop the scramble";
+    kill(game_.pid(), SIGTERM);
+    EXPECT_EQ(game_.wait_exit(10'000), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ScrambleWindowTest, ::testing::Values(1, 2, 3));
 
 }  // namespace
 

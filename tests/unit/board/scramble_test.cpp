@@ -149,6 +149,31 @@ TEST_F(ScrambleTest, ScramblesPastTheMinimumUntilAKeyAndKeepsScreenAndIdsInStep)
     }
 }
 
+// The scramble is busy at every poll, also where its swaps change nothing (a tile with itself, or
+// with one that looks the same): no poll may let the host wait for input.
+TEST_F(ScrambleTest, EveryPollOfTheScrambleIsBusyEvenWhenItsSwapsChangeNothing) {
+    struct Case {
+        const char* name;
+        bool blank;  // every tile looks the same, so every swap changes nothing
+    };
+    for (const Case& tc : {Case{"picture", false}, Case{"blank picture", true}}) {
+        SCOPED_TRACE(tc.name);
+        trace_close();
+        board_reset();
+        set_up(1, 4);
+        if (tc.blank) cleardevice();
+        host.batches.clear();
+        random_seed(1);
+        keyboard_push(' ', 57);
+        for (int i = 0; i < 60; ++i)
+            host.then_nothing();
+        host.then_key('s', 31);
+        host.idle_flags.clear();
+        ASSERT_EQ(start_and_scramble(), 1);
+        EXPECT_EQ(host.idle_flags, std::vector<bool>(61, false));
+    }
+}
+
 TEST_F(ScrambleTest, WithoutBuffersThereIsNoPuzzleToStart) {
     start_screen(0);
     set_board_size(4);

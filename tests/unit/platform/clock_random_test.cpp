@@ -109,6 +109,10 @@ TEST_F(ClockTest, IdleMeansNoTimeSinceTheLastPoll) {
     EXPECT_FALSE(clock_idle_since_last_poll()) << "drawing keeps the game busy even when it costs nothing";
     clock_mark_poll();
     EXPECT_TRUE(clock_idle_since_last_poll());
+    random_next();
+    EXPECT_FALSE(clock_idle_since_last_poll()) << "a loop drawing random numbers is busy";
+    clock_mark_poll();
+    EXPECT_TRUE(clock_idle_since_last_poll());
 }
 
 TEST_F(ClockTest, AdvanceNeverGoesBack) {
