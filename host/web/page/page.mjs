@@ -2,6 +2,7 @@
 // with their scaling and full screen, the keyboard and mouse, the player's pictures and the printed
 // pages. The game's trace goes to the console, one JSON object a line; the page learns of printed
 // pages, DOS text and the game's end from the host, not from the trace.
+import {LoadingView, startGame} from './loader.mjs';
 import {pcKeyOf} from './pc_keys.mjs';
 import {PictureStore, pictureDir} from './picture_store.mjs';
 import {bestKept, describe, gradesFile, levelOfCols, looksLikeCode, recordsDir} from './puzzle_info.mjs';
@@ -64,6 +65,7 @@ $('fullscreen').addEventListener('click', () => {
 });
 layout();
 
+const loading = new LoadingView($('loading'));
 // What the program printed as a DOS program prints (GRAPHICS ERROR, say): the player sees it when
 // the game ends.
 const dosText = [];
@@ -333,6 +335,7 @@ function start() {
     },
     preRun: [
       () => {
+        module.FS.mkdir(pictureDir);
         store = new PictureStore(module);
         module.addRunDependency('saved pictures');
         store.mount().then(() => module.removeRunDependency('saved pictures'));
@@ -350,10 +353,7 @@ function start() {
   };
   window.Module = module;
   module.onAbort = (reason) => stopped(`The game stopped: ${reason}.`);
-  const script = document.createElement('script');
-  script.src = 'tessaro.js';
-  script.onerror = () => stopped('The game could not be loaded (tessaro.js); is the whole folder served?');
-  document.body.append(script);
+  startGame(module, host, loading).catch((error) => stopped(error.message));
 }
 
 // Start loads the page afresh, which tries again.
