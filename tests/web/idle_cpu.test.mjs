@@ -1,5 +1,6 @@
 // Waiting at a menu costs the tab no measurable CPU: the renderer process's own CPU time over five
-// seconds at the main menu, once the audio has gone to sleep, read from /proc.
+// seconds at the main menu, once the audio has gone to sleep, read from /proc. The audio sleeps
+// again after every key that wakes it without a sound.
 import assert from 'node:assert/strict';
 import {readdirSync, readFileSync} from 'node:fs';
 import test from 'node:test';
@@ -59,6 +60,17 @@ test('the page waiting at the main menu uses no measurable CPU', async () => {
     console.log(`renderer CPU over ${measuredSeconds} s at the main menu: ${used.toFixed(2)} s`);
     assert.ok(used <= mostCpuSeconds, `the renderer used ${used} s of CPU in ${measuredSeconds} s`);
     assert.ok(await game.page.evaluate(() => window.tessaro.host.waiting), 'the game still waits at the menu');
+
+    // Keys that move the highlight make no sound, and wake the audio each time: it sleeps again.
+    const audioState = () => game.page.evaluate(() => window.tessaro.host.audio.context.state);
+    for (let n = 1; n <= 3; ++n) {
+      await game.press(['Down']);
+      await game.page.waitForFunction(() => window.tessaro.host.audio.context.state === 'running', {timeout: 2000});
+      await game.page
+          .waitForFunction(() => window.tessaro.host.audio.context.state === 'suspended', {timeout: 4000})
+          .catch(() => {});
+      assert.equal(await audioState(), 'suspended', `the audio still runs 4 s after key ${n}`);
+    }
   } finally {
     await game.close();
   }

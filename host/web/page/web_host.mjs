@@ -120,7 +120,9 @@ export class WebHost {
   // Browsers start sound only from a key or a click: the page calls this on the first of them.
   startAudio() {
     if (this.audio) {
+      // A key that makes no sound wakes the context too: it sleeps again after the same silence.
       this.audio.context.resume();
+      if (!this.audio.sounding) this.suspendWhenSilent();
       return;
     }
     const context = new AudioContext();
@@ -130,7 +132,7 @@ export class WebHost {
     output.gain.value = 0;
     oscillator.connect(output).connect(context.destination);
     oscillator.start();
-    this.audio = {context, oscillator, output, suspendTimer: null};
+    this.audio = {context, oscillator, output, suspendTimer: null, sounding: false};
     this.suspendWhenSilent();
   }
 
@@ -153,6 +155,7 @@ export class WebHost {
     }
     oscillator.frequency.setValueAtTime(pitClockHz / (divisor === 0 ? 65536 : divisor), at);
     output.gain.setValueAtTime(on !== 0 ? speakerGain : 0, at);
+    this.audio.sounding = on !== 0;
     if (on !== 0) {
       clearTimeout(this.audio.suspendTimer);
       if (context.state === 'suspended') context.resume();
