@@ -2,44 +2,15 @@
 // seconds at the main menu, once the audio has gone to sleep, read from /proc. The audio sleeps
 // again after every key that wakes it without a sound.
 import assert from 'node:assert/strict';
-import {readdirSync, readFileSync} from 'node:fs';
 import test from 'node:test';
 
 import {GamePage} from './support/game_page.mjs';
+import {cpuSeconds, renderers} from './support/process_cpu.mjs';
 import {lastEvent, puzzlePlayer} from './support/player.mjs';
 
-const clockTicksPerSecond = 100;
 const measuredSeconds = 5;
 // One hundredth of a core: a wake-up a frame would cost several times that.
 const mostCpuSeconds = measuredSeconds / 100;
-
-function stat(pid) {
-  const text = readFileSync(`/proc/${pid}/stat`, 'utf8');
-  const fields = text.slice(text.lastIndexOf(')') + 2).split(' ');
-  return {ppid: Number(fields[1]), cpuTicks: Number(fields[11]) + Number(fields[12])};
-}
-
-// The renderer processes the browser `root` started, however deep below it.
-function renderers(root) {
-  const found = [];
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      if (!readFileSync(`/proc/${entry}/cmdline`, 'utf8').includes('--type=renderer')) continue;
-      for (let pid = Number(entry); pid > 1; pid = stat(pid).ppid) {
-        if (pid === root) {
-          found.push(Number(entry));
-          break;
-        }
-      }
-    } catch {
-      // Gone meanwhile.
-    }
-  }
-  return found;
-}
-
-const cpuSeconds = (pids) => pids.reduce((sum, pid) => sum + stat(pid).cpuTicks, 0) / clockTicksPerSecond;
 
 test('the page waiting at the main menu uses no measurable CPU', async () => {
   const game = await GamePage.open('?letter=D&seed=7');

@@ -98,6 +98,11 @@ export class WebHost {
     this.screenContext.putImageData(new ImageData(pixels, width, height), 0, 0);
   }
 
+  presentArea(rgba, x, y, width, height) {
+    const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+    this.screenContext.putImageData(new ImageData(pixels, width, height), x, y);
+  }
+
   pointer(visible, x, y, rgba, width, height) {
     const context = this.pointerContext;
     context.clearRect(0, 0, this.pointerCanvas.width, this.pointerCanvas.height);
