@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/records/display.h"
+#include "app/records/game_start.h"
 #include "app/records/game_state.h"
 #include "board/grading.h"
 #include "board/play_input.h"
@@ -14,18 +15,22 @@
 #include "pictures/show_picture.h"
 #include "platform/services/console.h"
 #include "ui/main_menu.h"
+#include "ui/records/menu_tables.h"
 #include "ui/records/status_line.h"
 #include "ui/title_screen.h"
 
 namespace {
+// The settings the start record gives; the level menu reopens on the start level.
 void set_defaults() {
     game_flags.quit_requested = 0;
     game_flags.leave_puzzle = 0;
-    game_settings.sound_on = 1;
-    game_settings.picture_source = 1;
-    game_settings.level = 1;
-    set_board_size(4);
-    std::snprintf(game_settings.picture_path, sizeof game_settings.picture_path, "%s", "TESSARO.GRF");
+    game_settings.sound_on = game_start.sound_on;
+    game_settings.level = game_start.level < 5 ? game_start.level : 1;
+    set_board_size(level_grid_sizes[game_settings.level]);
+    remember_level_choice(game_settings.level);
+    std::snprintf(game_settings.picture_path, sizeof game_settings.picture_path, "%s",
+                  game_start.picture_path);
+    game_settings.picture_source = is_pcx_path(game_settings.picture_path) ? 0 : 1;
 }
 
 void start_puzzle_counters() {
@@ -62,10 +67,13 @@ void play_one_puzzle() {
     release_board_buffers();
 }
 
+// A picture given at the start stands in for the first choice.
 void picture_loop() {
+    bool picture_given = game_start.picture_given == 1;
     while (game_flags.quit_requested == 0) {
         status_message(credit_line);
-        game_flags.picture_ready = choose_picture();
+        game_flags.picture_ready = picture_given ? 1 : choose_picture();
+        picture_given = false;
         main_menu();
         game_flags.leave_puzzle = game_flags.picture_ready == 0 ? 1 : 0;
         while (game_flags.quit_requested == 0 && game_flags.leave_puzzle == 0)

@@ -1,7 +1,9 @@
 #include "app/game_reset.h"
 
 #include "app/records/display.h"
+#include "app/records/game_start.h"
 #include "app/records/game_state.h"
+#include "app/records/outcome_hooks.h"
 #include "board/records/board.h"
 #include "input/records/mouse.h"
 #include "pictures/chooser.h"
@@ -9,6 +11,8 @@
 
 void game_reset() {
     game_state_reset();
+    game_start_reset();
+    outcome_hooks_reset();
     display_reset();
     board_reset();
     mouse_state_reset();

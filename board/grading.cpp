@@ -6,6 +6,7 @@
 
 #include "app/records/display.h"
 #include "app/records/game_state.h"
+#include "app/records/outcome_hooks.h"
 #include "board/records/board.h"
 #include "platform/graphics/graphics.h"
 #include "platform/recording/trace.h"
@@ -47,6 +48,20 @@ void show_grade_line(const char* line) {
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
 }
 
+// True when the program kept the result as the best.
+bool tell_puzzle_graded(int shown_moves, int score, const char* grade) {
+    if (outcome_hooks.puzzle_graded == nullptr) return false;
+    PuzzleGraded graded;
+    graded.picture = game_settings.picture_path;
+    graded.level = game_settings.level;
+    graded.moves = shown_moves;
+    graded.views = game_counters.views;
+    graded.score = score;
+    graded.grade = grade;
+    while (!graded.grade.empty() && graded.grade.back() == ' ')
+        graded.grade.pop_back();
+    return outcome_hooks.puzzle_graded(graded);
+}
 }  // namespace
 
 const char* grade_for_score(int score, int tile_count) {
@@ -76,12 +91,16 @@ uint8_t check_completion() {
     const char* grade = grade_for_score(score, board.tile_count);
     const std::string grade_line = std::string("YOUR GRADE IS :") + grade;
     show_grade_line(grade_line.c_str());
+    const bool best = tell_puzzle_graded(shown_moves, score, grade);
     TraceEvent("grade")
         .field("moves", shown_moves)
         .field("views", counters.views)
         .field("score", score)
         .field("grade", grade)
-        .field("line", grade_line);
+        .field("line", grade_line)
+        .field("picture", game_settings.picture_path)
+        .field("level", game_settings.level)
+        .field("best", best ? 1L : 0L);
 
     victory_tune_loop();
     status_message(moves_line, wait_for_player, game_settings.mouse_on, final_pause_ms);

@@ -57,12 +57,6 @@ uint8_t keyboard_play_input() {
     return 0;
 }
 
-enum PlayClick : uint16_t {
-    left_released = 0x04,
-    right_released = 0x10,
-    middle_released = 0x40,
-};
-
 // The slot under the pointer of the last button event; an axis off the board keeps its old value.
 void cursor_to_pointer() {
     if (board.tile_w <= 0 || board.tile_h <= 0 || display_profile.x_scale <= 0) return;

@@ -2,10 +2,13 @@
 
 #include "app/records/display.h"
 #include "app/records/game_state.h"
+#include "app/records/outcome_hooks.h"
 #include "board/identical_tiles.h"
 #include "board/records/board.h"
+#include "board/start_arrangement.h"
 #include "board/tile_drawing.h"
 #include "input/records/mouse.h"
+#include "pictures/show_picture.h"
 #include "platform/devices/clock.h"
 #include "platform/devices/key_codes.h"
 #include "platform/devices/random.h"
@@ -15,8 +18,6 @@
 
 namespace {
 constexpr uint16_t most_swaps = 0xFFFF;
-constexpr uint16_t right_pressed = 0x08;
-constexpr uint16_t right_released = 0x10;
 constexpr unsigned cancel_pause_ms = 1000;
 
 const char* const start_prompt = "Press any key/button to start";
@@ -102,6 +103,16 @@ void scramble() {
         }
     }
 }
+void tell_puzzle_started() {
+    if (outcome_hooks.puzzle_started == nullptr) return;
+    PuzzleStarted started;
+    started.picture = game_settings.picture_path;
+    started.kind = is_pcx_path(game_settings.picture_path) ? "pcx" : "grf";
+    started.level = game_settings.level;
+    board_ids(&started.home, &started.piece);
+    started.code = board_code();
+    outcome_hooks.puzzle_started(started);
+}
 }  // namespace
 
 uint8_t start_and_scramble() {
@@ -113,7 +124,9 @@ uint8_t start_and_scramble() {
     status_message("Wait, Scrambling ...");
     if (game_settings.mouse_on == 1) mouse_event->condition = 0;
     scramble();
+    arrange_as_started();
     trace_board();
+    tell_puzzle_started();
     status_message(game_settings.picture_path);
     return 1;
 }

@@ -1,5 +1,6 @@
 #include "host/command_line.h"
 
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <string_view>
@@ -28,7 +29,8 @@ bool fail(std::string* error, const std::string& why) {
 bool takes_value(std::string_view name) {
     return name == "--dir" || name == "--machine" || name == "--seed" || name == "--speed" ||
            name == "--script" || name == "--trace" || name == "--wav" || name == "--lpt1" ||
-           name == "--lpt2" || name == "--scale";
+           name == "--lpt2" || name == "--scale" || name == "--level" || name == "--picture" ||
+           name == "--puzzle" || name == "--grades-file";
 }
 
 bool apply_value(const std::string& name, const std::string& value, CommandLine* out, std::string* error) {
@@ -65,6 +67,19 @@ bool apply_value(const std::string& name, const std::string& value, CommandLine*
     } else if (name == "--lpt1" || name == "--lpt2") {
         if (!valid_printer_destination(value)) return fail(error, name + " takes lp or a file path");
         out->lpt[name == "--lpt1" ? 0 : 1] = value;
+    } else if (name == "--level") {
+        if (!parse_number(value, 0, 4, &out->level)) {
+            return fail(error, "--level takes 0 (KID'S), 1 (NOVICE), 2 (MEDIUM), 3 (EXPERT) or 4 (MASTER)");
+        }
+    } else if (name == "--picture") {
+        if (value.empty()) return fail(error, "--picture needs the name of a picture file");
+        out->picture = value;
+    } else if (name == "--puzzle") {
+        if (value.empty()) return fail(error, "--puzzle needs a puzzle code");
+        out->puzzle = value;
+    } else if (name == "--grades-file") {
+        if (value.empty() || value == "-") return fail(error, "--grades-file needs a file");
+        out->grades_file = value;
     } else if (name == "--scale") {
         if (!parse_number(value, 1, max_scale, &out->desktop.scale)) {
             return fail(error, "--scale takes a whole number from 1 to 8");
@@ -92,9 +107,29 @@ bool apply_flag(const std::string& name, CommandLine* out) {
         out->save_settings = true;
     else if (name == "--import")
         out->import = true;
+    else if (name == "--daily")
+        out->daily = true;
+    else if (name == "--grades")
+        out->grades = true;
     else
         return false;
     return true;
+}
+
+// The letters that force an adapter the default VGA lacks bring their own, as a player who typed
+// H had a Hercules card; the rest play on the VGA, which shows every other display.
+Machine machine_for_letter(const std::vector<std::string>& game_args) {
+    if (game_args.empty() || game_args[0].empty()) return Machine::vga;
+    switch (std::toupper(static_cast<unsigned char>(game_args[0][0]))) {
+        case 'H':
+            return Machine::herc;
+        case 'A':
+            return Machine::att;
+        case 'N':
+            return Machine::egamono;
+        default:
+            return Machine::vga;
+    }
 }
 
 }  // namespace
@@ -152,16 +187,29 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine* out, std
         if (out->given.size() > 1) return fail(error, "--import takes only the files to import");
         if (out->game_args.empty()) return fail(error, "--import needs the files to import");
     }
+    if (out->grades && (out->given.size() > (out->grades_file.empty() ? 1u : 2u) || !out->game_args.empty()))
+        return fail(error, "--grades takes only --grades-file");
+    if (!out->puzzle.empty() && out->daily) return fail(error, "--puzzle and --daily each name the puzzle");
+    if ((!out->puzzle.empty() || out->daily) && (out->level >= 0 || !out->picture.empty()))
+        return fail(error,
+                    std::string(out->daily ? "--daily" : "--puzzle") + " gives the level and the picture");
     if (out->save_settings && out->headless)
         return fail(error, "--save-settings is for the window, not --headless");
+    if (!out->was_given("machine") && !out->import) out->machine.machine = machine_for_letter(out->game_args);
     return true;
 }
 
 const char* usage_text() {
     return "usage: tessaro [options] [LETTER]\n"
-           "  --dir DIR              picture directory (default: the current directory if it holds\n"
-           "                         picture files, else the player's own and the bundled pictures)\n"
-           "  --machine NAME         vga (default), ega, ega64, egamono, cga, mcga, herc, att, none, 8514\n"
+           "LETTER picks the display: V VGA, E EGA, F EGA with monochrome pattern fills, L EGA with 64K,\n"
+           "N EGA with a monochrome display, C CGA in four colours, G CGA in two, M and Q MCGA, H Hercules,\n"
+           "A AT&T; D or none detects the adapter, J also flashes the cursor tile, P keeps one graphics\n"
+           "page, K plays without a mouse. Without --machine, H, A and N give the PC their adapter.\n"
+           "  --dir DIR              picture directory (default: the start folder if it holds picture\n"
+           "                         files and is not the home directory, else the player's own and the\n"
+           "                         bundled pictures)\n"
+           "  --machine NAME         vga (default; herc for H, att for A, egamono for N), ega, ega64,\n"
+           "                         egamono, cga, mcga, herc, att, none, 8514\n"
            "  --no-mouse             no mouse driver\n"
            "  --seed N               fixed random seed\n"
            "  --speed original|fast  drawing-speed emulation (default original)\n"
@@ -174,5 +222,12 @@ const char* usage_text() {
            "  --fullscreen, --scale N, --integer-scaling, --no-aspect   window options\n"
            "  --save-settings        also keep the options given in the settings file\n"
            "  --import FILE...       turn PNG or JPEG photographs into the player's own PCX pictures\n"
+           "  --level N              start on level N: 0 KID'S, 1 NOVICE (default), 2 MEDIUM, 3 EXPERT, 4 "
+           "MASTER\n"
+           "  --picture NAME         start with that picture of the picture directory (GRF or PCX)\n"
+           "  --puzzle CODE          start the puzzle a code names: its picture, level and tiles\n"
+           "  --daily                start the puzzle of the day (the UTC date)\n"
+           "  --grades               print the best grades kept and exit\n"
+           "  --grades-file FILE     keep best grades in FILE (headless runs keep none without it)\n"
            "  --help, --version\n";
 }

@@ -21,6 +21,12 @@ struct CommandLine {
     bool version = false;
     bool save_settings = false;          // also keep the options given in the settings file
     bool import = false;                 // game_args are photographs to import
+    int level = -1;                      // the start level, 0..4; -1: NOVICE as ever
+    std::string picture;                 // the start picture of the picture directory; empty: chosen
+    std::string puzzle;                  // the code of the puzzle to start; empty: none
+    bool daily = false;                  // start the puzzle of the day
+    bool grades = false;                 // print the best grades kept and exit
+    std::string grades_file;             // where best grades are kept; empty: the default
     std::vector<std::string> given;      // the options given, by name without "--", in order
     std::vector<std::string> game_args;  // the game's own arguments, without a program name
 

@@ -1,6 +1,8 @@
 // Window options of the desktop host, and where its window ended up.
 #pragma once
 
+#include <string>
+
 struct DesktopOptions {
     bool fullscreen = false;
     int scale = 0;  // initial window size as a multiple of the picture; 0: `width` x `height`
@@ -20,4 +22,10 @@ struct WindowPlacement {
     int x = 0, y = 0;
     int width = 0, height = 0;
     bool fullscreen = false;
+};
+
+// What the window's title says. The program writes it as the game goes (the picture, the level,
+// the best grade kept and the puzzle's code); the desktop host shows it when it changes.
+struct WindowTitle {
+    std::string text = "Tessaro";
 };

@@ -20,6 +20,7 @@ class HostWrapper : public Host {
         return inner_->page_printed(port, page);
     }
     PrintDelivery port_byte(int port, uint8_t byte) override { return inner_->port_byte(port, byte); }
+    PrintDelivery print_ended(int port) override { return inner_->print_ended(port); }
     void dos_text(const char* text) override { inner_->dos_text(text); }
     void run_ended(int status) override { inner_->run_ended(status); }
 

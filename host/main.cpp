@@ -1,5 +1,7 @@
 // tessaro: brings up the emulated PC from the command line, gives it a host and runs the game.
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -15,9 +17,14 @@
 #include "host/exit_status.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/script_file.h"
+#include "host/player/best_grades.h"
+#include "host/player/outcome_keeping.h"
 #include "host/player/picture_import.h"
 #include "host/player/player_dirs.h"
 #include "host/player/settings.h"
+#include "host/player/start_options.h"
+#include "host/player/utc_date.h"
+#include "host/standard_streams.h"
 #include "platform/devices/printer_ports.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -55,10 +62,19 @@ bool readable_dir(const std::string& dir) {
     return !dir.empty() && fs::is_directory(dir, ec) && dos_set_directory(dir);
 }
 
-// The current directory when it holds pictures; else the player's own pictures over the bundled
-// ones (either may be missing: the player's until the first import).
+// A start from the desktop's menu begins in the home directory, whose stray photographs are no
+// folder of pictures the player chose.
+bool starts_at_home() {
+    const char* home = std::getenv("HOME");
+    std::error_code ec;
+    return home != nullptr && *home != '\0' && fs::equivalent(".", home, ec);
+}
+
+// The start folder when it holds pictures and is not the home directory (there only with --dir .);
+// else the player's own pictures over the bundled ones (either may be missing: the player's until
+// the first import).
 std::vector<std::string> default_picture_dirs() {
-    if (holds_pictures(".")) return {"."};
+    if (!starts_at_home() && holds_pictures(".")) return {"."};
     std::vector<std::string> dirs;
     for (const std::string& dir : {player_pictures_dir(), bundled_pictures_dir()}) {
         if (readable_dir(dir)) dirs.push_back(dir);
@@ -90,15 +106,16 @@ std::unique_ptr<Host> make_headless_host(const CommandLine& cl) {
 }
 
 #if defined(TESSARO_HAVE_SDL)
-std::unique_ptr<Host> make_window_host(const CommandLine& cl, WindowPlacement* window) {
+std::unique_ptr<Host> make_window_host(const CommandLine& cl, WindowPlacement* window,
+                                       const WindowTitle* title) {
     std::string error;
-    std::unique_ptr<Host> host = create_sdl_host(cl.desktop, window, &error, output_destinations(cl));
+    std::unique_ptr<Host> host = create_sdl_host(cl.desktop, window, &error, output_destinations(cl), title);
     if (!host) throw StartupError{"cannot open a window: " + error};
     return host;
 }
 #endif
 #if defined(TESSARO_HAVE_WEB)
-std::unique_ptr<Host> make_page_host(const CommandLine& cl, WindowPlacement*) {
+std::unique_ptr<Host> make_page_host(const CommandLine& cl, WindowPlacement*, const WindowTitle*) {
     return create_web_host(output_destinations(cl));
 }
 #endif
@@ -106,24 +123,34 @@ std::unique_ptr<Host> make_page_host(const CommandLine& cl, WindowPlacement*) {
 // The hosts this build has, the first that takes the command line wins.
 struct HostKind {
     bool (*takes)(const CommandLine& cl);
-    std::unique_ptr<Host> (*make)(const CommandLine& cl, WindowPlacement* window);
+    // Tells whoever watches the run that it ended before a host was made; nullptr: nobody watches.
+    void (*refused)(int status);
+    std::unique_ptr<Host> (*make)(const CommandLine& cl, WindowPlacement* window, const WindowTitle* title);
 };
 constexpr HostKind host_kinds[] = {
-    {[](const CommandLine& cl) { return cl.headless; },
-     [](const CommandLine& cl, WindowPlacement*) { return make_headless_host(cl); }},
+    {[](const CommandLine& cl) { return cl.headless; }, nullptr,
+     [](const CommandLine& cl, WindowPlacement*, const WindowTitle*) { return make_headless_host(cl); }},
 #if defined(TESSARO_HAVE_SDL)
-    {[](const CommandLine&) { return true; }, make_window_host},
+    {[](const CommandLine&) { return true; }, nullptr, make_window_host},
 #endif
 #if defined(TESSARO_HAVE_WEB)
-    {[](const CommandLine&) { return true; }, make_page_host},
+    {[](const CommandLine&) { return true; }, web_start_refused, make_page_host},
 #endif
 };
 
-std::unique_ptr<Host> make_host(const CommandLine& cl, WindowPlacement* window) {
+std::unique_ptr<Host> make_host(const CommandLine& cl, WindowPlacement* window, const WindowTitle* title) {
     for (const HostKind& kind : host_kinds) {
-        if (kind.takes(cl)) return kind.make(cl, window);
+        if (kind.takes(cl)) return kind.make(cl, window, title);
     }
     throw StartupError{"this build has no desktop host; use --headless"};
+}
+
+void tell_refusal(const CommandLine& cl, int status) {
+    for (const HostKind& kind : host_kinds) {
+        if (!kind.takes(cl)) continue;
+        if (kind.refused) kind.refused(status);
+        return;
+    }
 }
 
 int run_game(const CommandLine& cl) {
@@ -158,7 +185,36 @@ void refuse_output_over_script(const CommandLine& cl) {
     }
 }
 
-void start_up(const CommandLine& cl) {
+// Headless runs keep records only in a file they are given, so a script gives the same run twice.
+std::string grades_path(const CommandLine& cl) {
+    if (!cl.grades_file.empty() || cl.headless) return cl.grades_file;
+    return best_grades_path();
+}
+
+int print_grades(const CommandLine& cl) {
+    const std::string path = grades_path(cl);
+    if (path.empty()) {
+        std::fprintf(stderr, "tessaro: no directory to keep best grades in (HOME is not set)\n");
+        return exit_usage;
+    }
+    const GradesFile file = read_grades_file(path);
+    for (const std::string& problem : file.problems)
+        std::fprintf(stderr, "tessaro: %s\n", problem.c_str());
+    std::fputs(grades_table(file).c_str(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : exit_failure;
+}
+
+void choose_start(const CommandLine& cl, WindowTitle* title) {
+    OutcomeKeeping keeping;
+    std::string why;
+    if (!start_from_options(cl, &keeping.choice, &why)) throw StartupError{why};
+    keeping.grades_path = grades_path(cl);
+    if (!utc_date(&keeping.today, &why)) throw StartupError{why};
+    keeping.title = title;
+    keep_outcomes(keeping);
+}
+
+void start_up(const CommandLine& cl, WindowTitle* title) {
     refuse_output_over_script(cl);
     if (cl.dir.empty()) {
         const std::vector<std::string> dirs = default_picture_dirs();
@@ -171,6 +227,8 @@ void start_up(const CommandLine& cl) {
     for (int port = 0; port < 2; ++port)
         printer_port_output[port] = outputs.raw(port) ? PortOutput::bytes : PortOutput::printer;
     if (!trace_open(cl.trace)) throw StartupError{"cannot write the trace \"" + cl.trace + "\""};
+    // After the trace, so a start refused ends the trace with its status.
+    choose_start(cl, title);
     if (!cl.wav.empty() && !wav_recorder_open(cl.wav)) {
         throw StartupError{"cannot write the recording \"" + cl.wav + "\""};
     }
@@ -179,6 +237,10 @@ void start_up(const CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    hold_closed_standard_streams();
+    // A pipe whose reader left (the trace piped into head, a printer's reader gone) is a lost write
+    // the program reports and survives, not a signal that kills it without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     CommandLine cl;
     std::string error;
     if (!parse_command_line(argc, argv, &cl, &error)) {
@@ -193,6 +255,7 @@ int main(int argc, char** argv) {
         std::printf("tessaro %s\n", TESSARO_VERSION);
         return 0;
     }
+    if (cl.grades) return print_grades(cl);
     if (cl.import)
         return import_pictures(cl.game_args, player_pictures_dir(), bundled_pictures_dir(), stdout, stderr);
     // A window run keeps its settings; a headless run takes only its command line, so a script
@@ -206,10 +269,11 @@ int main(int argc, char** argv) {
     }
     int status = exit_usage;
     WindowPlacement window;
+    WindowTitle title;
     std::unique_ptr<Host> host;
     try {
-        start_up(cl);
-        host = make_host(cl, &window);
+        start_up(cl, &title);
+        host = make_host(cl, &window, &title);
         host_install(host.get());
         status = run_game(cl);
     } catch (const StartupError& failure) {
@@ -226,13 +290,15 @@ int main(int argc, char** argv) {
     const bool recorded = wav_recorder_close();
     host_install(nullptr);
     // Settings that could not be kept are a lost write like the trace's: said once, and in the status.
-    if (std::string why; !save_settings(&settings, cl, window, &why)) {
-        std::fprintf(stderr, "tessaro: %s\n", why.c_str());
-        status = exit_failure;
-    }
+    std::string why;
+    if (!save_settings(&settings, cl, window, &why)) status = exit_failure;
+    if (!why.empty()) std::fprintf(stderr, "tessaro: %s\n", why.c_str());
     if (!recorded || trace_write_failed()) status = exit_failure;
     TraceEvent("exit").field("status", static_cast<long>(status));
     if (!trace_close()) status = exit_failure;
-    if (host) host->run_ended(status);
+    if (host)
+        host->run_ended(status);
+    else
+        tell_refusal(cl, status);
     return status;
 }

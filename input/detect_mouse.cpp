@@ -40,7 +40,7 @@ void detect_mouse(int argc, char** argv) {
         game_settings.mouse_on = 1;
         mouse_set_handler(button_event_mask, mouse_event_handler);
         const auto right = static_cast<int16_t>((screen_metrics.max_x - 4) * display_profile.x_scale);
-        const auto bottom = static_cast<int16_t>(screen_metrics.max_y - 11);
+        const int16_t bottom = picture_area_bottom();
         mouse_set_limits(0, 0, 0, right, bottom);
     } else {
         game_settings.mouse_on = 0;

@@ -228,7 +228,7 @@ void render_grf(const char* status_text, const char* path, int ink_color, int pa
     GrfReader in{file.get(), 0};
     const GrfHeader header = read_header(in, path, color_scheme);
 
-    const int area_bottom = screen_metrics.max_y - 11;
+    const int area_bottom = picture_area_bottom();
     const int height = area_bottom < header.height ? grf_short_screen_height : header.height;
 
     setfillstyle(SOLID_FILL, paper_color);

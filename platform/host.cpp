@@ -35,6 +35,7 @@ MachineView machine_view() {
         mouse_pointer_position(&view.pointer.x, &view.pointer.y);
         view.pointer.color = std::clamp(getmaxcolor(), 0, 15);
     }
+    view.pointer_placements = mouse_pointer_placements();
     view.now_us = clock_us();
     view.deadline_us = view.now_us;
     return view;

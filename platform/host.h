@@ -60,6 +60,9 @@ struct MachineView {
     VideoFrame screen;           // the visible page and palette; valid until the next platform call
     uint64_t screen_generation;  // changes whenever `screen` may have changed
     PointerView pointer;
+    // Counts the program's own moves of the pointer (the driver's reset and set position): when it
+    // changes, the arrow is where the program put it rather than where the player's pointer is.
+    uint32_t pointer_placements;
     int64_t now_us;  // emulated microseconds since the PC started
     // The emulated time by which the game needs the host back: now while it is busy (drawing, delays),
     // no_deadline in a pure wait loop, which only input or the host's own clock can move on.
@@ -91,6 +94,8 @@ class Host {
     virtual PrintDelivery page_printed(int port, const PrinterPage& page) = 0;
     // A byte for a port whose stream goes out raw, to a file or a device.
     virtual PrintDelivery port_byte(int port, uint8_t byte) = 0;
+    // The print on a raw port is over: its destination is closed. What became of it.
+    virtual PrintDelivery print_ended(int port) = 0;
     // Text the program wrote as a DOS program writes it, outside graphics mode.
     virtual void dos_text(const char* text) = 0;
     // The run is over with `status`: the last call a host gets.

@@ -31,6 +31,8 @@ const char* lost(uint8_t port, PrinterFailure failure) {
             return "PRINT QUEUE REFUSED PAGE";
         case PrinterFailure::queue_silent:
             return "PRINT QUEUE DID NOT ANSWER";
+        case PrinterFailure::stalled:
+            return "STALLED: PRINT LOST";
         default:
             return to_byte_file(port) ? "CANNOT WRITE PRINT FILE" : "CANNOT SAVE THE PAGE";
     }

@@ -25,7 +25,9 @@ bool esc_pressed() {
     return dos_key_waiting() != 0 && (bios_read_key() & 0xFF) == char_escape;
 }
 
-void trace_print(uint8_t port, int bands, bool cancelled) {
+// The print is over: the port's destination is closed, and the trace tells what became of it.
+void end_print(uint8_t port, int bands, bool cancelled) {
+    printer_print_ended(port);
     const PrinterOutcome& outcome = printer_outcome(port);
     TraceEvent("print")
         .field("port", port)
@@ -71,12 +73,12 @@ uint8_t screen_print(int16_t left, int16_t top, int16_t right, int16_t bottom, u
         if (esc_pressed()) {
             send(line_feed, port);
             send(form_feed, port);
-            trace_print(port, bands, true);
+            end_print(port, bands, true);
             return 0;
         }
         send(line_feed, port);
     }
     send(form_feed, port);
-    trace_print(port, bands, false);
+    end_print(port, bands, false);
     return 1;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The long soak, by hand:  tools/soak.sh [GAMES] [GRADES_A_GAME] [MEMORY_GRADES]
 # Random keyboard and mouse play over every option letter and level through headless scripts, each
-# game checked from its trace (see tests/soak/). JOBS=N plays N shards of the games at once, each
+# game checked from its trace as it streams (see tests/soak/); now and then a game records its sound
+# and prints to a pipe, which are checked too. JOBS=N plays N shards of the games at once, each
 # from its own seeds. Defaults: 800 games of 5 grades each (every letter and level ten times over),
 # and a memory comparison of a game of 10 grades (two at every level) with one of 2000.
 set -euo pipefail
@@ -37,7 +38,7 @@ for (( i = 0; i < ${#pids[@]}; i++ )); do
 done
 grep -h '^soak:' "$logs"/shard* | awk '
   { for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9.]+,?$/) { sub(",", "", $i); sum[i] += $i; if ($i > most[i]) most[i] = $i } }
-  END { printf "soak: games %d, puzzles %d, grades %d, by mouse %d, peeks %d, selects %d, menus %d, emulated hours %.1f, most memory %d KiB\n",
-        sum[3], sum[5], sum[7], sum[10], sum[12], sum[14], sum[16], sum[19], most[22] }'
+  END { printf "soak: games %d, puzzles %d, grades %d, by mouse %d, peeks %d, selects %d, menus %d, emulated hours %.1f, most memory %d KiB, prints %d, print bytes %d, tunes %d, recorded games %d (%d s of sound), games printing to a pipe %d (%d bytes through it)\n",
+        sum[3], sum[5], sum[7], sum[10], sum[12], sum[14], sum[16], sum[19], most[22], sum[25], sum[28], sum[30], sum[33], sum[36], sum[42], sum[46] }'
 grep -h '^soak memory:' "$logs/memory" || true
 exit $status

@@ -132,6 +132,10 @@ void main_menu() {
     }
 }
 
+void remember_level_choice(uint8_t level) {
+    level_choice = static_cast<int8_t>(level);
+}
+
 void main_menu_reset() {
     main_choice = 0;
     level_choice = 1;

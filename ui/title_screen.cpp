@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 
 #include "app/records/display.h"
 #include "app/records/game_state.h"
@@ -16,18 +15,20 @@ constexpr int ega_default_palette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59
 constexpr int animation_passes = 10;
 constexpr int underline_chars = 12;
 
-constexpr int credit_slot = 40;
-constexpr char credit_lines[][credit_slot] = {
-    "Swap two tiles at a time until the",
-    "picture is whole again: the fewer",
-    "moves and peeks, the better the grade.",
-    "Arrows move, Space selects, V peeks,",
-    "Esc opens the menu.",
-    "Pictures drawn by Tessaro's own tools,",
-    "tunes written for it in the language",
-    "of the PC speaker's music player.",
+// How to play is told for the mode the game starts in: with the mouse on, the menus and the start
+// prompt take no keys, so telling only the keys would send the player the wrong way.
+constexpr TitleCredits mouse_credits = {
+    "Swap two tiles at a time until the",     "picture is whole again: the fewer",
+    "moves and peeks, the better the grade.", "Left button selects, right button",
+    "opens the menu, middle button peeks;",   "the menus follow the pointer.",
+    "Pictures by Tessaro's own tools, tunes", "for the PC speaker's music player.",
 };
-static_assert(std::size(credit_lines) == 8);
+constexpr TitleCredits key_credits = {
+    "Swap two tiles at a time until the",     "picture is whole again: the fewer",
+    "moves and peeks, the better the grade.", "Arrows move, Space selects, V peeks,",
+    "Esc opens the menu; in the menus the",   "arrows choose and Enter picks.",
+    "Pictures by Tessaro's own tools, tunes", "for the PC speaker's music player.",
+};
 
 const char* const notice_line = "Runs on an emulated PC of its own";
 const char* const press_a_key = "PRESS A KEY";
@@ -49,9 +50,13 @@ template <class Visit>
 void for_each_fan_end(Visit visit) {
     const int step = std::max(screen_metrics.max_x / 16, 1);
     for (int x = 0; x < screen_metrics.max_x; x += step)
-        visit(x, screen_metrics.max_y - 11);
+        visit(x, picture_area_bottom());
 }
 }  // namespace
+
+const TitleCredits& title_credits(uint8_t mouse_on) {
+    return mouse_on == 1 ? mouse_credits : key_credits;
+}
 
 void title_screen() {
     const ScreenMetrics& m = screen_metrics;
@@ -79,7 +84,7 @@ void title_screen() {
     int x = m.center_x;
     int y = m.text_h;
     draw_text_line(CENTER_TEXT, &x, &y, "%s", credit_line);
-    for (const char* credit : credit_lines)
+    for (const char* credit : title_credits(game_settings.mouse_on))
         draw_text_line(CENTER_TEXT, &x, &y, "%s", credit);
     status_message(notice_line);
 

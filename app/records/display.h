@@ -28,6 +28,11 @@ struct ScreenMetrics {
 extern DisplayProfile display_profile;
 extern ScreenMetrics screen_metrics;
 
+// The lowest row of the picture area; the status line and its margin take the rows below it.
+inline int16_t picture_area_bottom() {
+    return static_cast<int16_t>(screen_metrics.max_y - 11);
+}
+
 // Reads the option letter, starts graphics and measures the screen. Ends the program on failure.
 void init_display(int argc, char** argv);
 

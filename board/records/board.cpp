@@ -1,9 +1,12 @@
 #include "board/records/board.h"
 
+#include <cstdio>
 #include <new>
 #include <vector>
 
 #include "app/records/display.h"
+#include "app/records/game_state.h"
+#include "board/records/puzzle_code.h"
 #include "platform/graphics/graphics.h"
 #include "platform/recording/trace.h"
 #include "ui/records/status_line.h"
@@ -40,7 +43,7 @@ void set_board_size(int16_t n) {
     board.rows = n;
     board.tile_count = static_cast<uint16_t>(n * n);
     board.tile_w = static_cast<int16_t>(screen_metrics.max_x / n);
-    board.tile_h = static_cast<int16_t>((screen_metrics.max_y - 11) / n - 1);
+    board.tile_h = static_cast<int16_t>(picture_area_bottom() / n - 1);
 }
 
 bool board_buffers_ready() {
@@ -126,22 +129,54 @@ void board_reset() {
     board.tile_h = 0;
 }
 
+void board_ids(std::vector<int>* home, std::vector<int>* piece) {
+    home->clear();
+    piece->clear();
+    for (int16_t r = 0; r < board.rows; ++r) {
+        for (int16_t c = 0; c < board.cols; ++c) {
+            if (!cell_on_board(c, r)) continue;
+            home->push_back(board.cells[c][r].home_id);
+            piece->push_back(board.cells[c][r].piece_id);
+        }
+    }
+}
+
 void trace_board() {
     if (!trace_enabled()) return;
     std::vector<int> home;
     std::vector<int> piece;
-    for (int16_t r = 0; r < board.rows; ++r) {
-        for (int16_t c = 0; c < board.cols; ++c) {
-            if (!cell_on_board(c, r)) continue;
-            home.push_back(board.cells[c][r].home_id);
-            piece.push_back(board.cells[c][r].piece_id);
-        }
-    }
+    board_ids(&home, &piece);
     TraceEvent("board")
         .field("cols", board.cols)
         .field("rows", board.rows)
         .field("tile_w", board.tile_w)
         .field("tile_h", board.tile_h)
         .field("home", home)
-        .field("piece", piece);
+        .field("piece", piece)
+        .field("code", board_code());
+}
+
+// Look-alike tiles share a piece id: each takes the first slot of its look in row-major order that
+// no earlier slot has taken.
+int board_arrangement(int16_t* origins) {
+    const int count = slot_count();
+    std::vector<bool> taken(static_cast<size_t>(count), false);
+    for (int i = 0; i < count; ++i) {
+        origins[i] = -1;
+        for (int s = 0; s < count; ++s) {
+            if (taken[static_cast<size_t>(s)] || board_slot(s).home_id != board_slot(i).piece_id) continue;
+            taken[static_cast<size_t>(s)] = true;
+            origins[i] = static_cast<int16_t>(s);
+            break;
+        }
+    }
+    return count;
+}
+
+std::string board_code() {
+    PuzzleCode puzzle{};
+    std::snprintf(puzzle.picture, sizeof puzzle.picture, "%s", game_settings.picture_path);
+    puzzle.level = game_settings.level;
+    puzzle.tiles = static_cast<int16_t>(board_arrangement(puzzle.arrangement));
+    return write_puzzle_code(puzzle);
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 struct Cell {
     int16_t left, top, right, bottom;  // the slot's rectangle on screen, edges included
@@ -40,5 +42,12 @@ int16_t slot_row(int index);
 Cell& board_slot(int index);
 // The slot's rectangle from the tile size: column c, row r.
 void set_cell_rectangle(int16_t c, int16_t r);
-// The `board` trace event: grid, tile size and the row-major home and piece ids.
+// The row-major home and piece ids of the slots.
+void board_ids(std::vector<int>* home, std::vector<int>* piece);
+// The `board` trace event: grid, tile size, the row-major home and piece ids and the puzzle's code.
 void trace_board();
+// For each slot, row-major, the slot whose tile it shows (look-alike tiles taken in slot order);
+// `origins` holds slot_count() entries. Returns slot_count().
+int board_arrangement(int16_t* origins);
+// The code of the puzzle on the board: picture, level and arrangement; empty when it has none.
+std::string board_code();

@@ -15,6 +15,7 @@ class DeliveringHost : public Host {
         return outputs_.page_printed(port, page);
     }
     PrintDelivery port_byte(int port, uint8_t byte) override { return outputs_.port_byte(port, byte); }
+    PrintDelivery print_ended(int port) override { return outputs_.print_ended(port); }
     void dos_text(const char* text) override { RunOutputs::dos_text(text); }
     void run_ended(int) override {}
 

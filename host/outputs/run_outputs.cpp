@@ -29,6 +29,11 @@ PrintDelivery RunOutputs::port_byte(int port, uint8_t byte) {
     return bytes->write(byte);
 }
 
+PrintDelivery RunOutputs::print_ended(int port) {
+    std::unique_ptr<ByteDestination>& bytes = bytes_[port & 1];
+    return bytes ? bytes->end_print() : PrintDelivery{};
+}
+
 void RunOutputs::dos_text(const char* text) {
     if (text != nullptr) std::fputs(text, stdout);
     std::fflush(stdout);

@@ -27,6 +27,7 @@ class RunOutputs {
 
     PrintDelivery page_printed(int port, const PrinterPage& page);
     PrintDelivery port_byte(int port, uint8_t byte);
+    PrintDelivery print_ended(int port);
     static void dos_text(const char* text);
 
   private:

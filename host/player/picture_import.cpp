@@ -11,55 +11,17 @@
 #include <system_error>
 
 #include "host/exit_status.h"
-#include "platform/services/dos_files.h"
-#include "tools/pcxmake/pcx_encode.h"
+#include "host/player/import_names.h"
+#include "host/player/photo_picture.h"
 #include "tools/pcxmake/photo_input.h"
-#include "tools/pcxmake/picture_fit.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The bundled photographs' display type, filled as they are: the picture the puzzle is cut from.
-constexpr int display_type = 5;
-constexpr bool crop_to_screen = true;
-// Numbered names run out long before this; a directory that holds them all is full.
-constexpr int most_numbers = 100'000;
-
 struct DirectoryFull {
     std::string why;
 };
-
-std::string upper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
-
-// The names a directory holds as DOS compares them: upper case.
-void add_names(const std::string& dir, std::set<std::string>* names) {
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-        names->insert(upper(it->path().filename().string()));
-}
-
-// The file's name as DOS takes it: the characters DOS allows, upper case, eight at most.
-std::string dos_stem(const std::string& file) {
-    std::string stem;
-    for (char c : fs::path(file).stem().string()) {
-        if (stem.size() == 8) break;
-        if (dos_name_char(c) && c != '~') stem += c;
-    }
-    return stem.empty() ? "PICTURE" : upper(stem);
-}
-
-// `stem`, or with `number` in place of its last characters.
-std::string numbered(const std::string& stem, int number) {
-    if (number < 2) return stem + ".PCX";
-    const std::string digits = std::to_string(number);
-    return stem.substr(0, 8 - digits.size()) + digits + ".PCX";
-}
 
 bool write_all(int fd, const std::vector<uint8_t>& bytes) {
     size_t done = 0;
@@ -87,8 +49,8 @@ std::string write_new_picture(const std::string& dir, const std::string& stem,
         ::unlink(temporary.c_str());
         throw DirectoryFull{"cannot write in " + dir + ": " + std::strerror(written ? errno : write_error)};
     }
-    for (int number = 1; number < most_numbers; ++number) {
-        const std::string name = numbered(stem, number);
+    for (int number = 1; number < most_import_numbers; ++number) {
+        const std::string name = numbered_pcx_name(stem, number);
         if (taken->count(name) != 0) continue;
         const std::string path = (fs::path(dir) / name).string();
         if (::link(temporary.c_str(), path.c_str()) == 0) {
@@ -116,9 +78,7 @@ bool convert(const std::string& file, std::vector<uint8_t>* pcx, std::string* wh
     }
     RgbPicture photo;
     if (!read_photo(file, &photo, why)) return false;
-    PcxTarget target;
-    pcx_target(display_type, &target);
-    *pcx = encode_pcx(fit_picture(photo, target, crop_to_screen), target);
+    *pcx = photo_picture(photo);
     return true;
 }
 
@@ -139,9 +99,18 @@ int import_pictures(const std::vector<std::string>& files, const std::string& pl
         return exit_usage;
     }
     std::set<std::string> taken;
-    add_names(player_dir, &taken);
-    if (!bundled_dir.empty()) add_names(bundled_dir, &taken);
+    add_dos_names(player_dir, &taken);
+    if (!bundled_dir.empty()) add_dos_names(bundled_dir, &taken);
     int status = 0;
+    // The new names are told on `out` alone: when it takes nothing, the player must hear of it.
+    const auto told = [&](int so_far) {
+        if (std::fflush(out) == 0 && !std::ferror(out)) return so_far;
+        std::fprintf(err,
+                     "tessaro: the names of the pictures imported could not be written to standard output "
+                     "(%s); they are in %s\n",
+                     std::strerror(errno), player_dir.c_str());
+        return exit_failure;
+    };
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string& file = files[i];
         std::vector<uint8_t> pcx;
@@ -152,13 +121,13 @@ int import_pictures(const std::vector<std::string>& files, const std::string& pl
             continue;
         }
         try {
-            const std::string name = write_new_picture(player_dir, dos_stem(file), pcx, &taken);
+            const std::string name = write_new_picture(player_dir, import_stem(file), pcx, &taken);
             std::fprintf(out, "%s: imported as %s\n", file.c_str(), (fs::path(player_dir) / name).c_str());
         } catch (const DirectoryFull& full) {
             std::fprintf(err, "tessaro: %s; %zu of %zu files not imported\n", full.why.c_str(),
                          files.size() - i, files.size());
-            return exit_usage;
+            return told(exit_usage);
         }
     }
-    return status;
+    return told(status);
 }

@@ -36,3 +36,8 @@ std::string player_pictures_dir() {
     const fs::path base = base_dir("XDG_DATA_HOME", ".local/share");
     return base.empty() ? "" : (base / "tessaro" / "pictures").string();
 }
+
+std::string best_grades_path() {
+    const fs::path base = base_dir("XDG_DATA_HOME", ".local/share");
+    return base.empty() ? "" : (base / "tessaro" / "grades.txt").string();
+}

@@ -1,5 +1,6 @@
 #include "host/player/settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -16,8 +17,8 @@ constexpr int least_width = 160, least_height = 120, most_width = 5120, most_hei
 constexpr int farthest_position = 100'000;
 
 const char* const new_file_header[] = {
-    "# Tessaro's settings: one \"key = value\" a line; tessaro(6) lists the keys.",
-    "# The window's size, position and full screen are kept here when it closes.",
+    "# Tessaro's settings: one \"key = value\" a line; tessaro(6) lists the keys.\n",
+    "# The window's size, position and full screen are kept here when it closes.\n",
 };
 
 std::optional<bool> parse_bool(std::string value) {
@@ -165,11 +166,11 @@ bool save_settings(LoadedSettings* loaded, const CommandLine& cl, const WindowPl
                    std::string* message) {
     if (loaded->path.empty() || loaded->state == SettingsFileState::unreadable || !window.known) return true;
     // What the command line chose for this run is not kept, unless the player asked for it.
-    const auto kept = [&](const char* option) { return cl.save_settings || !cl.was_given(option); };
+    const auto kept_option = [&](const char* option) { return cl.save_settings || !cl.was_given(option); };
     std::vector<std::pair<std::string, std::string>> values;
-    if (kept("scale")) values.emplace_back("window-size", size_text(window.width, window.height));
+    if (kept_option("scale")) values.emplace_back("window-size", size_text(window.width, window.height));
     values.emplace_back("window-position", position_text(window.x, window.y));
-    if (kept("fullscreen")) values.emplace_back("fullscreen", yes_no(window.fullscreen));
+    if (kept_option("fullscreen")) values.emplace_back("fullscreen", yes_no(window.fullscreen));
     if (cl.save_settings) {
         if (cl.was_given("integer-scaling")) values.emplace_back("integer-scaling", "yes");
         if (cl.was_given("no-aspect")) values.emplace_back("no-aspect", "yes");
@@ -180,22 +181,51 @@ bool save_settings(LoadedSettings* loaded, const CommandLine& cl, const WindowPl
                 values.emplace_back(key, cl.lpt[port] == "lp" ? "lp" : absolute(cl.lpt[port]));
         }
     }
-    SettingsText& text = loaded->text;
+    const auto differs = [](const SettingsText& text, const std::pair<std::string, std::string>& kept) {
+        const std::string* now = current(text, kept.first);
+        return now == nullptr || *now != kept.second;
+    };
+    std::vector<std::string> notes;
+    std::erase_if(values, [&](const std::pair<std::string, std::string>& kept) {
+        if (fits_one_line(kept.second)) return false;
+        notes.push_back(kept.first + " is not kept in " + loaded->path +
+                        ": its name holds a line break, a \" #\" or blanks at its ends");
+        return true;
+    });
+    const auto noted = [&](bool kept) {
+        for (const std::string& note : notes)
+            *message += (message->empty() ? "" : "; ") + note;
+        return kept;
+    };
     const bool fresh = loaded->state == SettingsFileState::missing;
-    if (fresh) text.lines.assign(std::begin(new_file_header), std::end(new_file_header));
-    bool changed = fresh;
-    for (const auto& [key, value] : values) {
-        const std::string* now = current(text, key);
-        if (now != nullptr && *now == value) continue;
-        set_setting(&text, key, value);
+    if (!fresh &&
+        std::none_of(values.begin(), values.end(), [&](const auto& v) { return differs(loaded->text, v); }))
+        return noted(true);
+    // The file as it is now: another window or the player may have changed it since the start.
+    SettingsText text;
+    std::string why;
+    const SettingsFileState state = read_settings_file(loaded->path, &text, &why);
+    if (state == SettingsFileState::unreadable) {
+        *message = "the settings could not be kept in " + loaded->path + ": " + why;
+        return noted(false);
+    }
+    if (state == SettingsFileState::read && is_read_only(link_target(loaded->path))) {
+        notes.push_back(loaded->path + " is read-only: the settings are not kept in it");
+        return noted(true);
+    }
+    const bool new_file = state == SettingsFileState::missing;
+    if (new_file) text.lines.assign(std::begin(new_file_header), std::end(new_file_header));
+    bool changed = new_file;
+    for (const auto& kept : values) {
+        if (!differs(text, kept)) continue;
+        set_setting(&text, kept.first, kept.second);
         changed = true;
     }
-    if (!changed) return true;
-    std::string why;
-    if (!write_file_atomically(loaded->path, settings_text(text), &why)) {
+    if (changed && !write_file_atomically(loaded->path, settings_text(text), &why)) {
         *message = "the settings could not be kept in " + loaded->path + ": " + why;
-        return false;
+        return noted(false);
     }
+    loaded->text = text;
     loaded->state = SettingsFileState::read;
-    return true;
+    return noted(true);
 }

@@ -24,7 +24,9 @@ LoadedSettings load_settings(const std::string& path, CommandLine* cl, std::vect
 
 // Keeps the window as the player left it (its size and place, unless --scale chose the size; full
 // screen, unless --fullscreen chose it) and, with --save-settings, every option given that has a
-// key. Writes the file only when a value changed; a file that could not be read is left alone.
-// False with the reason in *message when the file could not be written.
+// key. The file is read afresh and only the lines of the kept keys change; it is written only when a
+// value changed. A file that could not be read at the start, or that the player made read-only, is
+// left alone, and a value that cannot be one line of the file is not kept: *message says so and the
+// result is true. False with the reason in *message when the file could not be written.
 bool save_settings(LoadedSettings* loaded, const CommandLine& cl, const WindowPlacement& window,
                    std::string* message);

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 #include <system_error>
 
 #include "platform/services/plain_file.h"
@@ -42,16 +41,56 @@ bool write_all(int fd, const std::string& contents) {
     return true;
 }
 
+// The length of a line less its line end ("\n" or "\r\n").
+size_t content_length(const std::string& line) {
+    size_t length = line.size();
+    if (length > 0 && line[length - 1] == '\n') --length;
+    if (length > 0 && line[length - 1] == '\r') --length;
+    return length;
+}
+
+// The file's own line end, from its first line that has one.
+std::string line_end(const SettingsText& text) {
+    for (const std::string& line : text.lines) {
+        if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0) return "\r\n";
+        if (!line.empty() && line.back() == '\n') return "\n";
+    }
+    return "\n";
+}
+
+// Where the value of a line's content is: from the first non-blank after the "=" up to a comment (a
+// "#" that begins a word) or the end, less the blanks before it.
+struct ValueSpan {
+    size_t begin, end;
+};
+
+ValueSpan value_span(const std::string& content, size_t equals) {
+    const size_t first = content.find_first_not_of(" \t", equals + 1);
+    const size_t begin = first == std::string::npos ? content.size() : first;
+    size_t end = content.size();
+    for (size_t i = begin; i < content.size(); ++i) {
+        if (content[i] == '#' && (i == begin || content[i - 1] == ' ' || content[i - 1] == '\t')) {
+            end = i;
+            break;
+        }
+    }
+    while (end > begin && (content[end - 1] == ' ' || content[end - 1] == '\t'))
+        --end;
+    return {begin, end};
+}
+
 }  // namespace
 
 SettingsText parse_settings(const std::string& text) {
     SettingsText out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        out.lines.push_back(line);
+    for (size_t at = 0; at < text.size();) {
+        const size_t newline = text.find('\n', at);
+        const size_t next = newline == std::string::npos ? text.size() : newline + 1;
+        out.lines.push_back(text.substr(at, next - at));
+        at = next;
+        const std::string& line = out.lines.back();
         const int number = static_cast<int>(out.lines.size());
-        const std::string content = trimmed(line);
+        const std::string content = trimmed(line.substr(0, content_length(line)));
         if (content.empty() || content.front() == '#') continue;
         const size_t equals = content.find('=');
         const std::string key = equals == std::string::npos ? "" : trimmed(content.substr(0, equals));
@@ -59,7 +98,8 @@ SettingsText parse_settings(const std::string& text) {
             out.problems.push_back(std::to_string(number) + ": not a \"key = value\" line");
             continue;
         }
-        out.settings.push_back({key, trimmed(content.substr(equals + 1)), number});
+        const ValueSpan value = value_span(content, equals);
+        out.settings.push_back({key, content.substr(value.begin, value.end - value.begin), number});
     }
     return out;
 }
@@ -111,33 +151,59 @@ void set_setting(SettingsText* text, const std::string& key, const std::string& 
         if (it->key != key) continue;
         it->value = value;
         std::string& line = text->lines[static_cast<size_t>(it->line - 1)];
-        const size_t equals = line.find('=');
-        const size_t value_at = line.find_first_not_of(" \t", equals + 1);
-        line = line.substr(0, value_at == std::string::npos ? line.size() : value_at);
-        if (value_at == std::string::npos && !line.empty() && line.back() == '=') line += ' ';
-        line += value;
+        const size_t length = content_length(line);
+        const std::string content = line.substr(0, length);
+        const ValueSpan old = value_span(content, content.find('='));
+        std::string before = content.substr(0, old.begin);
+        std::string after = content.substr(old.end);
+        if (!before.empty() && before.back() == '=') before += ' ';
+        if (!after.empty() && after.front() == '#') after.insert(0, " ");
+        line = before + value + after + line.substr(length);
         return;
     }
-    text->lines.push_back(key + " = " + value);
+    const std::string end = line_end(*text);
+    if (!text->lines.empty() && text->lines.back().back() != '\n') text->lines.back() += end;
+    text->lines.push_back(key + " = " + value + end);
     text->settings.push_back({key, value, static_cast<int>(text->lines.size())});
 }
 
 std::string settings_text(const SettingsText& text) {
     std::string out;
     for (const std::string& line : text.lines)
-        out += line + "\n";
+        out += line;
     return out;
+}
+
+bool fits_one_line(const std::string& value) {
+    if (value.find_first_of("\r\n") != std::string::npos) return false;
+    if (value.empty()) return true;
+    return trimmed(value) == value && value_span("=" + value, 0).end == value.size() + 1;
+}
+
+std::string link_target(const std::string& path) {
+    fs::path at = path;
+    std::error_code ec;
+    // As many links as the system itself follows before it calls it a loop.
+    for (int hops = 0; hops < 40 && fs::is_symlink(at, ec); ++hops) {
+        const fs::path to = fs::read_symlink(at, ec);
+        if (ec) break;
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
+    return at.string();
+}
+
+bool is_read_only(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) return false;
+    return (info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
 bool write_file_atomically(const std::string& path, const std::string& contents, std::string* why) {
     std::error_code ec;
-    fs::path target = path;
+    const fs::path target = link_target(path);
     if (fs::is_symlink(target, ec)) {
-        target = fs::weakly_canonical(target, ec);
-        if (ec) {
-            *why = "the link " + path + " leads nowhere: " + ec.message();
-            return false;
-        }
+        *why = "the links from " + path + " lead round in a circle";
+        return false;
     }
     const fs::path dir = target.parent_path();
     fs::create_directories(dir, ec);

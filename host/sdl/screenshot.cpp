@@ -5,8 +5,12 @@
 
 #include "platform/formats/png_file.h"
 
-bool write_screenshot(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels) {
-    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) return false;
+bool write_screenshot(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels,
+                      std::string* why) {
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) {
+        if (why != nullptr) *why = "the window shows nothing yet";
+        return false;
+    }
     PngRgb picture;
     picture.width = width;
     picture.height = height;
@@ -16,7 +20,9 @@ bool write_screenshot(const std::string& path, int width, int height, const std:
                                                static_cast<uint8_t>(p)});
     }
     std::string error;
-    return png_write_rgb(path, picture, PngWrite::new_file, &error);
+    const bool written = png_write_rgb(path, picture, PngWrite::new_file, &error);
+    if (!written && why != nullptr) *why = error;
+    return written;
 }
 
 std::string next_screenshot_path(const std::string& directory) {

@@ -13,6 +13,7 @@
 
 #include "host/outputs/delivering_host.h"
 #include "host/pacer.h"
+#include "host/pointer_follow.h"
 #include "host/sdl/sdl_input.h"
 #include "host/sdl/sdl_sound.h"
 #include "host/sdl/sdl_window.h"
@@ -35,8 +36,9 @@ bool shows_a_window(std::string* error) {
 
 class SdlHost : public DeliveringHost {
   public:
-    SdlHost(const DesktopOptions& options, WindowPlacement* placement, const OutputDestinations& destinations)
-        : DeliveringHost(destinations), window_(options, placement), input_(options) {}
+    SdlHost(const DesktopOptions& options, WindowPlacement* placement, const OutputDestinations& destinations,
+            const WindowTitle* title)
+        : DeliveringHost(destinations), window_(options, placement), input_(options), title_(title) {}
     ~SdlHost() override;
 
     bool start(std::string* error);
@@ -56,7 +58,9 @@ class SdlHost : public DeliveringHost {
     bool video_started_ = false;
     SdlWindow window_;
     SdlInput input_;
+    PointerFollow follow_;
     SdlSound sound_;
+    const WindowTitle* title_;
     std::vector<HostEvent> early_;  // input that arrived while the host slept in time_passed
     uint64_t counter_frequency_ = 1;
     uint64_t counter_start_ = 0;
@@ -99,6 +103,10 @@ bool SdlHost::start(std::string* error) {
     // framebuffer takes it without an OpenGL context, which would cost more than it saves where
     // there is no GPU.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The window's class is the desktop entry's id, so the desktop finds the entry (and its icon)
+    // of the running window; a class the player set stays.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", TESSARO_APP_ID, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", TESSARO_APP_ID, 0);
     if (!start_video(error)) return false;
     video_started_ = true;
     if (!shows_a_window(error) || !window_.open(error)) return false;
@@ -112,6 +120,7 @@ bool SdlHost::start(std::string* error) {
 }
 
 void SdlHost::present_if_due(const MachineView& m) {
+    if (title_ != nullptr) window_.show_title(title_->text, wall_us());
     sound_.rest_if_due();
     if (window_.present_if_due(m, wall_us())) sound_.start_opening();
 }
@@ -153,6 +162,9 @@ HostInput SdlHost::poll(const MachineView& m) {
     arrived.swap(early_);
     const bool idle = m.deadline_us == no_deadline;
     window_.input_asked();
+    int placed_x = 0, placed_y = 0;
+    if (follow_.placed(m, &placed_x, &placed_y))
+        input_.place_pointer(window_.sdl_window(), m.screen, placed_x, placed_y);
     take_events(m, arrived);
     present_if_due(m);
     input.events = input_.ready(std::move(arrived));
@@ -161,6 +173,7 @@ HostInput SdlHost::poll(const MachineView& m) {
         // with a change to show, the next frame is due.
         int64_t until =
             sound_.with_rest(window_.change_to_show(m) ? window_.next_frame_us() : no_deadline, wall_us());
+        until = std::min(until, window_.title_changes_at_us(wall_us()));
         const int held_ms = input_.held_due_in_ms();
         if (held_ms >= 0) until = std::min<int64_t>(until, wall_us() + int64_t{held_ms} * 1000);
         SDL_Event event;
@@ -187,6 +200,7 @@ void SdlHost::time_passed(const MachineView& m) {
     while (pacer_.ahead(m.now_us, wall_us())) {
         int64_t until = wall_us() + pacer_.lead_us(m.now_us, wall_us());
         if (window_.change_to_show(m)) until = std::min(until, window_.next_frame_us());
+        until = std::min(until, window_.title_changes_at_us(wall_us()));
         until = sound_.with_rest(until, wall_us());
         SDL_Event event;
         if (wait_event(until, &event)) {
@@ -204,8 +218,9 @@ void SdlHost::speaker_changed(int64_t t_us, bool on, uint16_t divisor) {
 }  // namespace
 
 std::unique_ptr<Host> create_sdl_host(const DesktopOptions& options, WindowPlacement* placement,
-                                      std::string* error, const OutputDestinations& destinations) {
-    auto host = std::make_unique<SdlHost>(options, placement, destinations);
+                                      std::string* error, const OutputDestinations& destinations,
+                                      const WindowTitle* title) {
+    auto host = std::make_unique<SdlHost>(options, placement, destinations, title);
     std::string reason;
     if (!host->start(&reason)) {
         if (error != nullptr) *error = reason;

@@ -9,7 +9,9 @@
 #include "platform/host.h"
 
 // nullptr (with a message in *error) when no window can be opened. While the host lives it keeps
-// *placement (which must outlive it) up to date with where the player has the window. Its outputs go
-// to `destinations`.
+// *placement (which must outlive it) up to date with where the player has the window, and shows
+// *title (when given, it too must outlive the host) in the window's title bar. Its outputs go to
+// `destinations`.
 std::unique_ptr<Host> create_sdl_host(const DesktopOptions& options, WindowPlacement* placement,
-                                      std::string* error, const OutputDestinations& destinations = {});
+                                      std::string* error, const OutputDestinations& destinations = {},
+                                      const WindowTitle* title = nullptr);

@@ -60,6 +60,16 @@ void SdlInput::push_mouse(HostEvent event, int window_x, int window_y, SDL_Windo
     out.push_back(event);
 }
 
+void SdlInput::place_pointer(SDL_Window* window, const VideoFrame& frame, int x, int y) {
+    if (window == nullptr || SDL_GetMouseFocus() != window) return;
+    int out_w = 1, out_h = 1;
+    SDL_GetWindowSize(window, &out_w, &out_h);
+    const ViewRect v = view_rect(frame.width, frame.height, out_w, out_h, options_);
+    int window_x = 0, window_y = 0;
+    screen_to_window(v, frame.width, frame.height, x, y, &window_x, &window_y);
+    SDL_WarpMouseInWindow(window, window_x, window_y);
+}
+
 WindowRequest SdlInput::handle(const SDL_Event& event, SDL_Window* window, const VideoFrame& frame,
                                std::vector<HostEvent>& out) {
     switch (event.type) {

@@ -31,6 +31,9 @@ class SdlInput {
     std::vector<HostEvent> ready(std::vector<HostEvent> arrived) {
         return chord_.ready(std::move(arrived), SDL_GetTicks());
     }
+    // The program put the pointer on screen pixel (x, y): the player's pointer goes there too, when
+    // it is over the window, so that a click without moving lands where the arrow shows.
+    void place_pointer(SDL_Window* window, const VideoFrame& frame, int x, int y);
     // Milliseconds until held events are due; -1 when none are held.
     int held_due_in_ms() const { return chord_.due_in_ms(SDL_GetTicks()); }
 

@@ -7,6 +7,7 @@
 #include "host/sdl/pointer_arrow.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/view_geometry.h"
+#include "host/sdl/window_icon.h"
 #include "host/sdl/window_placement.h"
 
 bool SdlWindow::open(std::string* error) {
@@ -16,12 +17,14 @@ bool SdlWindow::open(std::string* error) {
     // Hidden until its first frame is drawn, so it appears once, at its size, with a picture.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_.reset(SDL_CreateWindow("Tessaro", x, y, w, h, flags));
+    title_shown_ = title_.text(0);
+    window_.reset(SDL_CreateWindow(title_shown_.c_str(), x, y, w, h, flags));
     if (!window_) {
         *error = SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(window_.get(), 160, 120);
+    set_icon();
     SDL_StartTextInput();
     // In full screen the window's own size and place are those it will have out of it.
     *placement_ = WindowPlacement{true, 0, 0, w, h, options_.fullscreen};
@@ -29,6 +32,21 @@ bool SdlWindow::open(std::string* error) {
     std::error_code ec;
     start_directory_ = std::filesystem::current_path(ec).string();
     return true;
+}
+
+void SdlWindow::show_title(const std::string& text, int64_t now_us) {
+    title_.set_usual(text);
+    if (window_) refresh_title(now_us);
+}
+
+void SdlWindow::set_icon() {
+    // SDL copies the pixels; the surface only lends them.
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(window_icon_rgb), window_icon_side,
+                                           window_icon_side, 24, window_icon_side * 3, SDL_PIXELFORMAT_RGB24);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window_.get(), icon);
+    SDL_FreeSurface(icon);
 }
 
 SdlWindow::Shown SdlWindow::wanted(const MachineView& m) const {
@@ -117,6 +135,7 @@ bool SdlWindow::change_to_show(const MachineView& m) const {
 }
 
 bool SdlWindow::present_if_due(const MachineView& m, int64_t now_us) {
+    refresh_title(now_us);
     if (!change_to_show(m) || now_us - last_present_us_ < frame_us) return false;
     const bool first = !window_shown_;
     if (first) {
@@ -145,17 +164,29 @@ std::vector<uint32_t> SdlWindow::window_pixels() const {
     return pixels;
 }
 
+// Where the screenshot went, or why it did not, on the terminal and for a few seconds in the title.
 void SdlWindow::save_screenshot(const MachineView& m, int64_t now_us) {
     last_present_us_ = now_us;
     draw(m);
     const std::string path = next_screenshot_path(start_directory_);
-    const std::vector<uint32_t> pixels = window_pixels();
-    if (!pixels.empty() && !path.empty() && write_screenshot(path, canvas_w_, canvas_h_, pixels)) {
+    std::string why = "every name from tessaro-001.png to tessaro-99999.png is taken in " + start_directory_;
+    if (!path.empty() && write_screenshot(path, canvas_w_, canvas_h_, window_pixels(), &why)) {
         std::printf("%s\n", path.c_str());
         std::fflush(stdout);
+        title_.show_message("Screenshot saved as " + path, now_us);
     } else {
-        std::fprintf(stderr, "tessaro: the screenshot could not be written\n");
+        std::fprintf(stderr, "tessaro: the screenshot %s could not be written: %s\n", path.c_str(),
+                     why.c_str());
+        title_.show_message("Screenshot " + path + " not saved: " + why, now_us);
     }
+    refresh_title(now_us);
+}
+
+void SdlWindow::refresh_title(int64_t now_us) {
+    const std::string text = title_.text(now_us);
+    if (text == title_shown_) return;
+    SDL_SetWindowTitle(window_.get(), text.c_str());
+    title_shown_ = text;
 }
 
 void SdlWindow::toggle_fullscreen() {

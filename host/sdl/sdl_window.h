@@ -1,6 +1,6 @@
 // The desktop host's window: opened hidden and shown with its first frame, the emulated screen and
 // the mouse's arrow scaled into it at most once a display frame, redrawing only what changed; full
-// screen and the F12 screenshot. Times are the host's wall clock in microseconds.
+// screen, the F12 screenshot and the title. Times are the host's wall clock in microseconds.
 #pragma once
 
 #include <SDL.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/desktop_options.h"
+#include "host/sdl/title_bar.h"
 #include "host/sdl/view_scaler.h"
 #include "platform/host.h"
 
@@ -32,10 +33,14 @@ class SdlWindow {
     void input_asked() { input_asked_ = true; }
     bool change_to_show(const MachineView& m) const;
     int64_t next_frame_us() const { return last_present_us_ + frame_us; }
+    // When the title changes by itself next (a message of the window's ends).
+    int64_t title_changes_at_us(int64_t now_us) const { return title_.changes_at_us(now_us); }
     // Presents a change when its frame is due; true when the window showed for the first time.
     bool present_if_due(const MachineView& m, int64_t now_us);
     void save_screenshot(const MachineView& m, int64_t now_us);
     void toggle_fullscreen();
+    // The title bar says `text`, after a message of the window's while it lasts.
+    void show_title(const std::string& text, int64_t now_us);
     void window_event(const SDL_WindowEvent& event);
 
   private:
@@ -50,6 +55,8 @@ class SdlWindow {
         bool operator==(const Shown&) const = default;
     };
     Shown wanted(const MachineView& m) const;
+    void refresh_title(int64_t now_us);
+    void set_icon();
     void draw(const MachineView& m);
     // The window's pixels as last drawn, `canvas_w_` x `canvas_h_`.
     std::vector<uint32_t> window_pixels() const;
@@ -70,4 +77,6 @@ class SdlWindow {
     int64_t last_present_us_ = -frame_us;
     Shown shown_;
     bool window_damaged_ = true;
+    TitleBar title_;
+    std::string title_shown_;
 };

@@ -82,3 +82,30 @@ void window_to_screen(const ViewRect& view, int frame_w, int frame_h, int x, int
     *screen_x = static_cast<int>(std::clamp(floor_div(dx, 2L * view.w), 0L, last_x));
     *screen_y = static_cast<int>(std::clamp(floor_div(dy, 2L * view.h), 0L, last_y));
 }
+
+void screen_to_window(const ViewRect& view, int frame_w, int frame_h, int x, int y, int* window_x,
+                      int* window_y) {
+    if (view.w <= 0 || view.h <= 0 || frame_w <= 0 || frame_h <= 0) {
+        *window_x = view.x;
+        *window_y = view.y;
+        return;
+    }
+    // The middle of the screen pixel, then a step either way where rounding lands beside it.
+    auto along = [](int at, int start, int size, int frame, auto back) {
+        const long middle = start + (2L * at + 1) * size / (2L * frame);
+        for (const long w : {middle, middle - 1, middle + 1}) {
+            if (w >= start && w < start + size && back(static_cast<int>(w)) == at) return static_cast<int>(w);
+        }
+        return static_cast<int>(std::clamp<long>(middle, start, start + size - 1));
+    };
+    *window_x = along(x, view.x, view.w, frame_w, [&](int w) {
+        int sx = 0, sy = 0;
+        window_to_screen(view, frame_w, frame_h, w, view.y, &sx, &sy);
+        return sx;
+    });
+    *window_y = along(y, view.y, view.h, frame_h, [&](int w) {
+        int sx = 0, sy = 0;
+        window_to_screen(view, frame_w, frame_h, view.x, w, &sx, &sy);
+        return sy;
+    });
+}

@@ -16,3 +16,8 @@ ViewRect view_rect(int frame_w, int frame_h, int out_w, int out_h, const Desktop
 // The screen pixel under window pixel (x, y), clamped to the screen.
 void window_to_screen(const ViewRect& view, int frame_w, int frame_h, int x, int y, int* screen_x,
                       int* screen_y);
+
+// The window pixel the player's pointer goes to for screen pixel (x, y): one that window_to_screen
+// takes back to it, when the window shows that pixel at all; the nearest otherwise.
+void screen_to_window(const ViewRect& view, int frame_w, int frame_h, int x, int y, int* window_x,
+                      int* window_y);

@@ -9,6 +9,7 @@
 #include "host/button_chord.h"
 #include "host/outputs/run_outputs.h"
 #include "host/pacer.h"
+#include "host/pointer_follow.h"
 #include "host/pointer_shape.h"
 #include "host/web/frame_pixels.h"
 
@@ -82,6 +83,7 @@ class WebHost : public Host {
         return delivery;
     }
     PrintDelivery port_byte(int port, uint8_t byte) override { return outputs_.port_byte(port, byte); }
+    PrintDelivery print_ended(int port) override { return outputs_.print_ended(port); }
     void dos_text(const char* text) override {
         if (text != nullptr) web_dos_text(text);
     }
@@ -112,6 +114,7 @@ class WebHost : public Host {
     std::vector<uint8_t> sprite_shown_;  // the arrow in its colours as last drawn
     std::vector<uint8_t> rgba_;
     ButtonChord chord_;
+    PointerFollow follow_;
     RunOutputs outputs_;
 };
 
@@ -187,6 +190,7 @@ HostInput WebHost::poll(const MachineView& m) {
     const bool idle = m.deadline_us == no_deadline;
     std::vector<HostEvent> arrived;
     take_events(arrived);
+    follow_.pin_buttons(m, arrived);
     present_if_due(m);
     input.events = ready_events(std::move(arrived));
     if (idle && input.events.empty()) {
@@ -201,6 +205,7 @@ HostInput WebHost::poll(const MachineView& m) {
             web_wait_for_input(held_ms);
         }
         take_events(arrived);
+        follow_.pin_buttons(m, arrived);
         input.events = ready_events(std::move(arrived));
         last_yield_us_ = wall_us();
     } else {
@@ -225,4 +230,8 @@ void WebHost::time_passed(const MachineView& m) {
 
 std::unique_ptr<Host> create_web_host(const OutputDestinations& destinations) {
     return std::make_unique<WebHost>(destinations);
+}
+
+void web_start_refused(int status) {
+    web_run_ended(status);
 }

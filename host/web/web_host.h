@@ -11,3 +11,6 @@
 
 // Its outputs go to `destinations`: page files in the page's file system, which the page offers.
 std::unique_ptr<Host> create_web_host(const OutputDestinations& destinations);
+
+// Tells the page the run ended when the program refused to start before any host was made.
+void web_start_refused(int status);

@@ -25,6 +25,17 @@ extern MouseStatus* mouse_status;
 extern bool mouse_installed;
 extern MouseLimits mouse_limits;
 
+// The condition bits of an event, as the driver reports them to the handler.
+enum MouseCondition : uint16_t {
+    pointer_moved = 0x01,
+    left_pressed = 0x02,
+    left_released = 0x04,
+    right_pressed = 0x08,
+    right_released = 0x10,
+    middle_pressed = 0x20,
+    middle_released = 0x40,
+};
+
 constexpr uint16_t button_event_mask = 0xFE;
 constexpr uint16_t menu_event_mask = 0xFF;
 

@@ -26,6 +26,7 @@ struct MouseDriver {
     uint16_t mask = 0;
     MouseEventHandler handler = nullptr;
     uint8_t reset_mode = no_reset_yet;
+    uint32_t placements = 0;  // the program's own moves of the pointer: reset and set position
 };
 
 MouseDriver driver;
@@ -83,8 +84,10 @@ void int33(MouseRegs& regs) {
         case 0: {
             // The buttons are the hardware's: one held through the reset is still down after it.
             const uint16_t held = driver.buttons;
+            const uint32_t placements = driver.placements;
             reset_driver();
             driver.buttons = held;
+            driver.placements = placements + 1;
             // A DOS driver takes its cursor and its coordinate grid from the BIOS video mode.
             driver.reset_mode = bios_video_mode();
             regs.ax = 0xFFFF;
@@ -106,6 +109,7 @@ void int33(MouseRegs& regs) {
             driver.x = as_signed(regs.cx);
             driver.y = as_signed(regs.dx);
             clamp_pointer();
+            ++driver.placements;
             break;
         case 7:
             set_range(regs.cx, regs.dx, &driver.min_x, &driver.max_x);
@@ -162,6 +166,10 @@ bool mouse_pointer_visible() {
 void mouse_pointer_position(int* screen_x, int* screen_y) {
     *screen_x = driver.x / units_per_pixel();
     *screen_y = driver.y;
+}
+
+uint32_t mouse_pointer_placements() {
+    return driver.placements;
 }
 
 uint16_t mouse_driver_held_buttons() {

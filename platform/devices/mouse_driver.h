@@ -25,6 +25,9 @@ void mouse_driver_buttons(uint16_t held);
 uint16_t mouse_driver_held_buttons();
 bool mouse_pointer_visible();
 void mouse_pointer_position(int* screen_x, int* screen_y);  // where the host draws the arrow
+// Counts the program's own moves of the pointer (the driver's reset and set position), which the
+// host follows with the player's pointer.
+uint32_t mouse_pointer_placements();
 bool mouse_handler_installed();
 // The BIOS video mode the driver found at its last reset (function 0); no_reset_yet before one.
 inline constexpr uint8_t no_reset_yet = 0xFF;

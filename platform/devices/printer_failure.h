@@ -8,6 +8,7 @@ enum class PrinterFailure {
     no_print_queue,  // no `lp` command
     queue_refused,   // `lp` ended with a failure
     queue_silent,    // `lp` did not finish in time
+    stalled,         // a byte file's reader took nothing for longer than a print may wait
 };
 
 // The failure a write that set `error` (an errno value) stands for.

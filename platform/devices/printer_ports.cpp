@@ -53,6 +53,12 @@ uint8_t bios_print_char(uint8_t port, uint8_t character) {
     return p.outcome.failure == PrinterFailure::none ? status_ready : status_io_error;
 }
 
+void printer_print_ended(uint8_t port) {
+    if (port > 1 || printer_port_output[port] != PortOutput::bytes) return;
+    Host* host = installed_host();
+    note(printer_ports[port].outcome, host != nullptr ? host->print_ended(port) : PrintDelivery{});
+}
+
 const PrinterOutcome& printer_outcome(uint8_t port) {
     static const PrinterOutcome no_printer;
     return port <= 1 ? printer_ports[port].outcome : no_printer;

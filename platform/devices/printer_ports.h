@@ -20,6 +20,10 @@ extern PortOutput printer_port_output[2];
 // lost, 0x01 (time-out) for a port that does not exist.
 uint8_t bios_print_char(uint8_t port, uint8_t character);
 
+// The print on `port` is over: a raw port's destination is closed, and what became of the print
+// joins the port's outcome.
+void printer_print_ended(uint8_t port);
+
 // What became of the bytes a port received since its outcome was last cleared.
 struct PrinterOutcome {
     long bytes = 0;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "platform/services/plain_file.h"
 
@@ -170,8 +171,36 @@ bool start_reading(const std::string& path, Reader& r, std::string* error) {
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
     if (r.png != nullptr) r.info = png_create_info_struct(r.png);
     if (r.png == nullptr || r.info == nullptr) return fail(error, "out of memory reading \"" + path + "\"");
-    png_set_user_limits(r.png, max_side, max_side);
+    // Our own bound, checked after the header, says what is wrong; libpng's would say "not readable".
+    png_set_user_limits(r.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     return true;
+}
+
+// False with the reason when the header claims more than any picture can be.
+bool header_fits(const std::string& path, png_structp png, png_infop info, std::string* error) {
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (width <= max_side && height <= max_side) return true;
+    return fail(error, "\"" + path + "\" is too large (" + std::to_string(width) + " x " +
+                           std::to_string(height) + " pixels; at most " + std::to_string(max_side) +
+                           " a side)");
+}
+
+// The most pixels a reduced picture keeps: its sums take 12 bytes each while it is read.
+constexpr size_t most_reduced_pixels = 2 * 1024 * 1024;
+
+// The side of the squares of pixels averaged into one: the largest that leaves at least
+// `width` x `height` where the picture has that many, within most_reduced_pixels.
+png_uint_32 reduction(png_uint_32 picture_w, png_uint_32 picture_h, int width, int height) {
+    png_uint_32 k =
+        std::max<png_uint_32>(1, std::min(picture_w / static_cast<png_uint_32>(std::max(width, 1)),
+                                          picture_h / static_cast<png_uint_32>(std::max(height, 1))));
+    const auto reduced = [&](png_uint_32 side) {
+        return static_cast<size_t>((picture_w + side - 1) / side) * ((picture_h + side - 1) / side);
+    };
+    while (reduced(k) > most_reduced_pixels)
+        ++k;
+    return k;
 }
 
 }  // namespace
@@ -217,7 +246,7 @@ bool png_write_bilevel(std::FILE* file, const PngBilevel& picture) {
         if (!row.empty() && row.size() != static_cast<size_t>(picture.width)) return false;
     }
     Writer w;
-    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
     if (w.png == nullptr) return false;
     w.info = png_create_info_struct(w.png);
     if (w.info == nullptr) return false;
@@ -236,6 +265,7 @@ bool png_read_rgb(const std::string& path, PngRgb* out, std::string* error) {
     if (setjmp(png_jmpbuf(r.png))) return fail(error, "\"" + path + "\" is not a readable PNG");
     png_init_io(r.png, file.get());
     png_read_info(r.png, r.info);
+    if (!header_fits(path, r.png, r.info, error)) return false;
     const png_uint_32 width = png_get_image_width(r.png, r.info);
     const png_uint_32 height = png_get_image_height(r.png, r.info);
     png_set_expand(r.png);
@@ -269,6 +299,7 @@ bool png_read_indexed(const std::string& path, PngIndexed* out, std::string* err
     if (setjmp(png_jmpbuf(r.png))) return fail(error, "\"" + path + "\" is not a readable PNG");
     png_init_io(r.png, file.get());
     png_read_info(r.png, r.info);
+    if (!header_fits(path, r.png, r.info, error)) return false;
     if (png_get_color_type(r.png, r.info) != PNG_COLOR_TYPE_PALETTE)
         return fail(error, "\"" + path + "\" is not a picture of colour indices");
     const png_uint_32 width = png_get_image_width(r.png, r.info);
@@ -291,5 +322,66 @@ bool png_read_indexed(const std::string& path, PngIndexed* out, std::string* err
     out->height = static_cast<int>(height);
     out->indices = std::move(*pixels);
     out->palette = std::move(*palette);
+    return true;
+}
+
+bool png_read_rgb_reduced(const std::string& path, int width, int height, PngRgb* out, std::string* error) {
+    File file(open_for_reading(path));
+    if (!file) return fail(error, "cannot open \"" + path + "\" as a plain file");
+    Reader r;
+    if (!start_reading(path, r, error)) return false;
+    const auto row = std::make_unique<std::vector<uint8_t>>();
+    const auto block_of_x = std::make_unique<std::vector<size_t>>();
+    const auto sums = std::make_unique<std::vector<uint32_t>>();
+    if (setjmp(png_jmpbuf(r.png))) return fail(error, "\"" + path + "\" is not a readable PNG");
+    png_init_io(r.png, file.get());
+    png_read_info(r.png, r.info);
+    if (!header_fits(path, r.png, r.info, error)) return false;
+    const png_uint_32 picture_w = png_get_image_width(r.png, r.info);
+    const png_uint_32 picture_h = png_get_image_height(r.png, r.info);
+    png_set_expand(r.png);
+    png_set_strip_16(r.png);
+    png_set_strip_alpha(r.png);
+    png_set_gray_to_rgb(r.png);
+    const int passes = png_set_interlace_handling(r.png);
+    png_read_update_info(r.png, r.info);
+    if (png_get_rowbytes(r.png, r.info) != static_cast<size_t>(picture_w) * 3)
+        return fail(error, "\"" + path + "\" has an unexpected pixel layout");
+    const png_uint_32 k = reduction(picture_w, picture_h, width, height);
+    const png_uint_32 reduced_w = (picture_w + k - 1) / k, reduced_h = (picture_h + k - 1) / k;
+    row->resize(static_cast<size_t>(picture_w) * 3);
+    block_of_x->resize(picture_w);
+    for (png_uint_32 x = 0; x < picture_w; ++x)
+        (*block_of_x)[x] = static_cast<size_t>(x / k) * 3;
+    sums->assign(static_cast<size_t>(reduced_w) * reduced_h * 3, 0);
+    // Row by row, each pass of an interlaced file bringing its own pixels of the row.
+    for (int pass = 0; pass < passes; ++pass) {
+        const png_uint_32 first_x = passes > 1 ? PNG_PASS_START_COL(pass) : 0;
+        const png_uint_32 step_x = passes > 1 ? png_uint_32{1} << PNG_PASS_COL_SHIFT(pass) : 1;
+        for (png_uint_32 y = 0; y < picture_h; ++y) {
+            png_read_row(r.png, row->data(), nullptr);
+            if (passes > 1 && !PNG_ROW_IN_INTERLACE_PASS(y, pass)) continue;
+            uint32_t* sum_row = sums->data() + static_cast<size_t>(y / k) * reduced_w * 3;
+            for (png_uint_32 x = first_x; x < picture_w; x += step_x) {
+                const uint8_t* p = row->data() + static_cast<size_t>(x) * 3;
+                uint32_t* sum = sum_row + (*block_of_x)[x];
+                sum[0] += p[0];
+                sum[1] += p[1];
+                sum[2] += p[2];
+            }
+        }
+    }
+    png_read_end(r.png, nullptr);
+    out->width = static_cast<int>(reduced_w);
+    out->height = static_cast<int>(reduced_h);
+    out->rgb.resize(sums->size());
+    for (png_uint_32 by = 0; by < reduced_h; ++by) {
+        for (png_uint_32 bx = 0; bx < reduced_w; ++bx) {
+            const uint32_t count = std::min(k, picture_w - bx * k) * std::min(k, picture_h - by * k);
+            const size_t at = (static_cast<size_t>(by) * reduced_w + bx) * 3;
+            for (size_t ch = 0; ch < 3; ++ch)
+                out->rgb[at + ch] = static_cast<uint8_t>(((*sums)[at + ch] + count / 2) / count);
+        }
+    }
     return true;
 }

@@ -52,5 +52,10 @@ bool png_write_bilevel(std::FILE* file, const PngBilevel& picture);
 
 // Any colour type and depth as 8-bit RGB: palettes and grey expanded, 16 bits cut to 8, alpha dropped.
 bool png_read_rgb(const std::string& path, PngRgb* out, std::string* error);
+// As png_read_rgb, for a photograph that only has to make a picture of `width` x `height`: read a
+// row at a time, each square of k x k pixels averaged into one, k the largest that leaves at least
+// that size (and no more than a few million pixels), so that no size of file takes more memory than
+// the reduced picture.
+bool png_read_rgb_reduced(const std::string& path, int width, int height, PngRgb* out, std::string* error);
 // A palette PNG as its indices and palette; false for every other colour type.
 bool png_read_indexed(const std::string& path, PngIndexed* out, std::string* error);

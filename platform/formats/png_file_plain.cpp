@@ -70,6 +70,10 @@ bool png_read_rgb(const std::string& path, PngRgb*, std::string* error) {
     return no_reading(path, error);
 }
 
+bool png_read_rgb_reduced(const std::string& path, int, int, PngRgb*, std::string* error) {
+    return no_reading(path, error);
+}
+
 bool png_read_indexed(const std::string& path, PngIndexed*, std::string* error) {
     return no_reading(path, error);
 }

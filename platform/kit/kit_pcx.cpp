@@ -1,6 +1,8 @@
 // The kit's PCX operations over the emulated adapters: display types and their video modes, palettes
 // in each type's own form, and the file decoded onto a page.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "platform/graphics/adapter_access.h"
@@ -40,7 +42,7 @@ constexpr DisplayType display_types[] = {
 
 // The palette buffer: the type it was read for, the count of bytes that follow, then those bytes:
 // background and palette (CGA four colours), the foreground (CGA two colours), or sixteen register
-// values and the overscan (EGA).
+// values and the overscan (EGA). A count of 0 comes from a file that holds no picture: nothing to load.
 constexpr int form_type = 0;
 constexpr int form_count = 1;
 constexpr int form_data = 2;
@@ -81,6 +83,12 @@ PcxError read_file(const char* path, bool whole, int width, int height, PcxPictu
         whole ? pcx_decode(source, width, height, picture) : pcx_read_header(source, picture);
     dos_close(file);
     return error;
+}
+
+bool file_opens(const char* path) {
+    DosFile* file = path ? dos_open(path) : nullptr;
+    if (file) dos_close(file);
+    return file != nullptr;
 }
 
 bool few_colors(const PcxPicture& p) {
@@ -127,14 +135,35 @@ bool read_cga_two(const char* path, uint8_t* data) {
     return true;
 }
 
+// The colour of each register for a picture of few colours: its own colours first, then the rest of
+// the header's sixteen when the header gives them, else the adapter's usual colours, so the game's
+// text and menus in colours the picture does not use still show.
+void register_colors(const PcxPicture& p, Rgb colors[ega_registers]) {
+    const uint8_t* rest = p.header.palette + 3 * p.color_count;
+    const uint8_t* end = std::end(p.header.palette);
+    const bool header_gives_rest =
+        p.colors == PcxColors::header && std::any_of(rest, end, [](uint8_t b) { return b != 0; });
+    for (int i = 0; i < ega_registers; ++i) {
+        if (i < p.color_count)
+            colors[i] = p.palette[i];
+        else if (header_gives_rest)
+            colors[i] =
+                Rgb{p.header.palette[3 * i], p.header.palette[3 * i + 1], p.header.palette[3 * i + 2]};
+        else
+            colors[i] = gfx_rgbi_color(i);
+    }
+}
+
 bool read_ega(const char* path, const DisplayType& d, uint8_t* data) {
     PcxPicture p;
     if (read_file(path, false, 0, 0, &p) != PcxError::none) return false;
     std::memset(data, 0, ega_registers + 1);
     if (few_colors(p) && p.color_count <= ega_registers) {
-        for (int i = 0; i < p.color_count; ++i) {
-            data[i] = d.form == PaletteForm::ega_350 ? ega_value(p.palette[i])
-                                                     : rgbi_register(rgbi_index(p.palette[i]));
+        Rgb colors[ega_registers];
+        register_colors(p, colors);
+        for (int i = 0; i < ega_registers; ++i) {
+            data[i] =
+                d.form == PaletteForm::ega_350 ? ega_value(colors[i]) : rgbi_register(rgbi_index(colors[i]));
         }
         return true;
     }
@@ -230,7 +259,10 @@ int kit_pcx_read_palette(int type, const char* path, uint8_t* palette) {
         case PaletteForm::none:
             break;
     }
-    if (!read) return traced("pcx_read_palette", type, 1);
+    // A file that opens but holds no picture the kit can show keeps the adapter's colours: the display
+    // step is the one that refuses it, after the screen is cleared and the file's name shown.
+    if (!read && !file_opens(path)) return traced("pcx_read_palette", type, 1);
+    if (!read) count = 0;
     palette[form_type] = static_cast<uint8_t>(type);
     palette[form_count] = static_cast<uint8_t>(count);
     std::memcpy(palette + form_data, data, static_cast<size_t>(count));
@@ -242,6 +274,8 @@ int kit_pcx_set_palette(const uint8_t* palette) {
     if (!d || !palette || d->form == PaletteForm::none || palette[form_type] != d->type)
         return traced("pcx_set_palette", pcx_kit.type, 1);
     const uint8_t* data = palette + form_data;
+    // Read from a file that holds no picture: the adapter keeps its colours.
+    if (palette[form_count] == 0) return traced("pcx_set_palette", pcx_kit.type, 0);
     if (d->type == cga_four_type) {
         // Colour select: background in bits 0-3, intensity in bit 4, palette in bit 5.
         adapter_cga_select(

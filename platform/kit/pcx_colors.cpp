@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "platform/graphics/gfx_palette.h"
@@ -13,21 +13,22 @@ constexpr int ega_colors = 64;
 constexpr int chosen_count = 16;
 constexpr int refine_passes = 8;
 
-long distance(int r, int g, int b, const Rgb& c) {
-    const long dr = r - c.r;
-    const long dg = g - c.g;
-    const long db = b - c.b;
+// Sums of errors over a whole screen of pixels outgrow 32 bits, as a long is in the page's build.
+int64_t distance(int r, int g, int b, const Rgb& c) {
+    const int64_t dr = r - c.r;
+    const int64_t dg = g - c.g;
+    const int64_t db = b - c.b;
     return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
 }
 
 // The picture's colours in 4096 boxes (four bits a channel), each with its count and mean colour.
 struct ColorBox {
-    long count = 0;
+    int64_t count = 0;
     int r = 0, g = 0, b = 0;
 };
 
 std::vector<ColorBox> histogram(const uint8_t* rgb, size_t pixels) {
-    std::vector<std::array<long, 4>> sums(4096, {0, 0, 0, 0});
+    std::vector<std::array<int64_t, 4>> sums(4096, {0, 0, 0, 0});
     for (size_t i = 0; i < pixels; ++i) {
         const uint8_t* p = rgb + 3 * i;
         auto& box = sums[static_cast<size_t>((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4))];
@@ -53,9 +54,9 @@ int brightness(const Rgb& c) {
 
 int nearest_color(int r, int g, int b, const Rgb* colors, int count) {
     int best = 0;
-    long best_distance = LONG_MAX;
+    int64_t best_distance = INT64_MAX;
     for (int i = 0; i < count; ++i) {
-        const long d = distance(r, g, b, colors[i]);
+        const int64_t d = distance(r, g, b, colors[i]);
         if (d < best_distance) {
             best_distance = d;
             best = i;
@@ -69,7 +70,7 @@ int nearest_color(int r, int g, int b, const Rgb* colors, int count) {
 void choose_ega_colors(const uint8_t* rgb, size_t pixels, uint8_t values[16]) {
     const std::vector<ColorBox> boxes = histogram(rgb, pixels);
     const size_t n = boxes.size();
-    std::vector<long> cost(n * ega_colors);
+    std::vector<int64_t> cost(n * ega_colors);
     for (size_t i = 0; i < n; ++i) {
         for (int c = 0; c < ega_colors; ++c)
             cost[i * ega_colors + c] = boxes[i].count * distance(boxes[i].r, boxes[i].g, boxes[i].b,
@@ -77,13 +78,13 @@ void choose_ega_colors(const uint8_t* rgb, size_t pixels, uint8_t values[16]) {
     }
     std::array<int, chosen_count> chosen{};
     std::array<bool, ega_colors> taken{};
-    std::vector<long> best(n, LONG_MAX);
+    std::vector<int64_t> best(n, INT64_MAX);
     for (int slot = 0; slot < chosen_count; ++slot) {
         int pick = -1;
-        long pick_error = LONG_MAX;
+        int64_t pick_error = INT64_MAX;
         for (int c = 0; c < ega_colors; ++c) {
             if (taken[c]) continue;
-            long error = 0;
+            int64_t error = 0;
             for (size_t i = 0; i < n; ++i)
                 error += std::min(best[i], cost[i * ega_colors + c]);
             if (error < pick_error) {
@@ -96,13 +97,13 @@ void choose_ega_colors(const uint8_t* rgb, size_t pixels, uint8_t values[16]) {
         for (size_t i = 0; i < n; ++i)
             best[i] = std::min(best[i], cost[i * ega_colors + pick]);
     }
-    std::vector<long> others(n);
+    std::vector<int64_t> others(n);
     for (int pass = 0; pass < refine_passes; ++pass) {
         bool improved = false;
         for (int slot = 0; slot < chosen_count; ++slot) {
-            long current = 0;
+            int64_t current = 0;
             for (size_t i = 0; i < n; ++i) {
-                long m = LONG_MAX;
+                int64_t m = INT64_MAX;
                 for (int s = 0; s < chosen_count; ++s) {
                     if (s != slot) m = std::min(m, cost[i * ega_colors + chosen[s]]);
                 }
@@ -111,7 +112,7 @@ void choose_ega_colors(const uint8_t* rgb, size_t pixels, uint8_t values[16]) {
             }
             for (int c = 0; c < ega_colors; ++c) {
                 if (taken[c]) continue;
-                long error = 0;
+                int64_t error = 0;
                 for (size_t i = 0; i < n; ++i)
                     error += std::min(others[i], cost[i * ega_colors + c]);
                 if (error < current) {
@@ -144,14 +145,14 @@ void dither_to_chosen_ega(const uint8_t* rgb, int width, int height, uint8_t val
 
 void choose_cga_colors(const uint8_t* rgb, size_t pixels, int* background, int* palette) {
     const std::vector<ColorBox> boxes = histogram(rgb, pixels);
-    long best_error = LONG_MAX;
+    int64_t best_error = INT64_MAX;
     *background = 0;
     *palette = 0;
     for (int p = 0; p < 4; ++p) {
         for (int bg = 0; bg < 16; ++bg) {
             Rgb colors[4];
             gfx_cga4_colors(bg, p, colors);
-            long error = 0;
+            int64_t error = 0;
             for (const ColorBox& box : boxes)
                 error += box.count *
                          distance(box.r, box.g, box.b, colors[nearest_color(box.r, box.g, box.b, colors, 4)]);

@@ -1,5 +1,6 @@
 #include "platform/recording/wav_recorder.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,8 +27,12 @@ struct WavRecorder {
     std::string path;
     SpeakerWave wave{wav_sample_rate};
     int64_t samples_written = 0;
-    bool failed = false;  // a write failed: reported, and the rest of the recording is dropped
+    bool failed = false;    // a write failed: reported, and the rest of the recording is dropped
+    bool streamed = false;  // a pipe or a device: its header cannot be gone back to
 };
+
+// The largest data size a WAV header can state, and what a streamed recording's header says.
+constexpr int64_t largest_data_bytes = 0xFFFFFFFFll - 36;
 
 std::unique_ptr<WavRecorder> recorder;
 
@@ -111,22 +116,25 @@ bool wav_recorder_open(const std::string& path) {
         ::close(fd);
         return false;
     }
-    const std::vector<uint8_t> header = wav_header(0);
+    struct stat info;
+    const bool streamed = fstat(fd, &info) != 0 || !S_ISREG(info.st_mode);
+    const std::vector<uint8_t> header = wav_header(streamed ? static_cast<uint32_t>(largest_data_bytes) : 0);
     if (std::fwrite(header.data(), 1, header.size(), file.get()) != header.size()) return false;
     recorder = std::make_unique<WavRecorder>();
     recorder->file = std::move(file);
     recorder->path = path;
+    recorder->streamed = streamed;
     return true;
 }
 
 bool wav_recorder_close() {
     if (!recorder) return true;
     record_until(sample_at(clock_us()));
-    // The largest data size a WAV header can state; longer recordings keep their samples.
-    const int64_t data_bytes = std::min<int64_t>(2 * recorder->samples_written, 0xFFFFFFFFll - 36);
+    // Longer recordings than a header can state keep their samples.
+    const int64_t data_bytes = std::min<int64_t>(2 * recorder->samples_written, largest_data_bytes);
     const std::vector<uint8_t> header = wav_header(static_cast<uint32_t>(data_bytes));
     errno = 0;
-    if (!recorder->failed &&
+    if (!recorder->failed && !recorder->streamed &&
         (std::fseek(recorder->file.get(), 0, SEEK_SET) != 0 ||
          std::fwrite(header.data(), 1, header.size(), recorder->file.get()) != header.size())) {
         write_failed(errno);

@@ -7,7 +7,8 @@
 
 inline constexpr int wav_sample_rate = 44100;
 
-// False (and nothing recorded) when the file cannot be created.
+// False (and nothing recorded) when the file cannot be created. A pipe or a device gets the
+// recording as a stream, its header stating the largest size since it cannot be gone back to.
 bool wav_recorder_open(const std::string& path);
 // Records up to the emulated time now and completes the file. False when some of it could not be
 // written (a full disk): the first failure is reported on standard error with the file's name, and

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "host/sdl/view_geometry.h"
 
 namespace {
@@ -76,6 +78,44 @@ TEST(ViewGeometryTest, WindowPixelsMapBackToScreenPixelsClamped) {
         window_to_screen(view, 640, 200, c.wx, c.wy, &x, &y);
         EXPECT_EQ(x, c.x) << "window " << c.wx << "," << c.wy;
         EXPECT_EQ(y, c.y) << "window " << c.wx << "," << c.wy;
+    }
+}
+
+// The window pixel the player's pointer is moved to takes a click back to the same screen pixel,
+// wherever the picture stands and however it is scaled; a window too small to show every pixel
+// gets the nearest.
+TEST(ViewGeometryTest, ScreenPixelsGoToWindowPixelsThatMapBack) {
+    struct Case {
+        ViewRect view;
+        int frame_w, frame_h;
+        bool every_pixel_shown;
+    };
+    const Case cases[] = {
+        {{100, 0, 800, 600}, 640, 200, true},  {{0, 0, 640, 480}, 640, 480, true},
+        {{0, 37, 1440, 1080}, 640, 350, true}, {{13, 7, 1000, 750}, 320, 200, true},
+        {{0, 0, 1919, 1079}, 720, 348, true},  {{5, 5, 400, 300}, 640, 350, false},
+    };
+    for (const Case& c : cases) {
+        for (int y = 0; y < c.frame_h; ++y) {
+            for (int x = 0; x < c.frame_w; ++x) {
+                int wx = 0, wy = 0, sx = -1, sy = -1;
+                screen_to_window(c.view, c.frame_w, c.frame_h, x, y, &wx, &wy);
+                ASSERT_GE(wx, c.view.x);
+                ASSERT_LT(wx, c.view.x + c.view.w);
+                ASSERT_GE(wy, c.view.y);
+                ASSERT_LT(wy, c.view.y + c.view.h);
+                window_to_screen(c.view, c.frame_w, c.frame_h, wx, wy, &sx, &sy);
+                if (c.every_pixel_shown) {
+                    ASSERT_EQ(sx, x) << c.frame_w << "x" << c.frame_h << " in " << c.view.w << "x"
+                                     << c.view.h;
+                    ASSERT_EQ(sy, y) << c.frame_w << "x" << c.frame_h << " in " << c.view.w << "x"
+                                     << c.view.h;
+                } else {
+                    ASSERT_LE(std::abs(sx - x), 1) << x;
+                    ASSERT_LE(std::abs(sy - y), 1) << y;
+                }
+            }
+        }
     }
 }
 

@@ -56,18 +56,32 @@ TEST_F(ScreenshotFileTest, WritesThePixelsAndNeverReplacesAFile) {
     EXPECT_EQ(back.pixels, pixels);
 
     std::vector<uint32_t> other(w * h, 0xFFFFFF);
-    EXPECT_FALSE(write_screenshot(path, w, h, other));
+    std::string why;
+    EXPECT_FALSE(write_screenshot(path, w, h, other, &why));
+    EXPECT_FALSE(why.empty()) << "a refusal says why";
     ASSERT_TRUE(read_png(path, &back));
     EXPECT_EQ(back.pixels, pixels);
 }
 
 TEST_F(ScreenshotFileTest, RefusesSizesThatDoNotMatchThePixels) {
     const std::vector<uint32_t> four(4, 0);
-    EXPECT_FALSE(write_screenshot(named("a.png"), 3, 2, four));
-    EXPECT_FALSE(write_screenshot(named("b.png"), 0, 4, four));
-    EXPECT_FALSE(write_screenshot(named("c.png"), -2, -2, four));
-    EXPECT_FALSE(fs::exists(named("a.png")));
-    EXPECT_FALSE(write_screenshot(named("missing/d.png"), 2, 2, four));
+    struct Case {
+        const char* name;
+        int w, h;
+        const char* why;  // part of the reason given
+    };
+    const Case cases[] = {
+        {"a.png", 3, 2, "shows nothing"},
+        {"b.png", 0, 4, "shows nothing"},
+        {"c.png", -2, -2, "shows nothing"},
+        {"missing/d.png", 2, 2, "missing/d.png"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_FALSE(write_screenshot(named(c.name), c.w, c.h, four, &why)) << c.name;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.name << ": " << why;
+        EXPECT_FALSE(fs::exists(named(c.name))) << c.name;
+    }
 }
 
 }  // namespace

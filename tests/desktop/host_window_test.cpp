@@ -79,7 +79,7 @@ class HostWindowTest : public ::testing::Test {
         host_install(nullptr);
         host_.reset();
         std::string error;
-        host_ = create_sdl_host(options, &placement_, &error);
+        host_ = create_sdl_host(options, &placement_, &error, {}, &title_);
         ASSERT_TRUE(host_) << error;
         host_install(host_.get());
         std::string out;
@@ -141,6 +141,7 @@ class HostWindowTest : public ::testing::Test {
 
     XSession x_;
     WindowPlacement placement_;
+    WindowTitle title_;
     std::unique_ptr<Host> host_;
     std::string window_;
     TempDir work_{"host_window"};
@@ -394,6 +395,22 @@ TEST_F(HostWindowTest, KeysArriveInTheBiosBufferAsThePcDeliveredThem) {
         EXPECT_EQ(bios_key_waiting(), 0) << "more than one key arrived";
         while (bios_key_waiting() != 0)
             bios_read_key();
+    }
+}
+
+// The title bar follows what the program writes: the picture, level, best and code of the puzzle.
+TEST_F(HostWindowTest, TheTitleBarSaysWhatTheProgramWrites) {
+    const std::string titles[] = {
+        "Tessaro - CAT.GRF - NOVICE - code 15S9MY56T9WP0R458T2CP31R",
+        "Tessaro - CAT.GRF - NOVICE - new best A+ (45) - code 15S9MY56T9WP0R458T2CP31R", "Tessaro"};
+    for (const std::string& title : titles) {
+        title_.text = title;
+        settle();
+        std::string out;
+        ASSERT_EQ(x_.run({"xdotool", "getwindowname", window_}, &out), 0);
+        while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+            out.pop_back();
+        EXPECT_EQ(out, title);
     }
 }
 

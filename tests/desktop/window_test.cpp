@@ -161,7 +161,7 @@ class WindowTest : public ::testing::Test {
     // The game in a window at 640 x 480 (unless `scale_one` is false), with the player's directories
     // in the test's own (or as `env` sets them).
     void start_window(const std::vector<std::string>& options, bool scale_one = true,
-                      const std::vector<std::string>& env = {}) {
+                      const std::vector<std::string>& env = {}, const fs::path& start_in = {}) {
         std::vector<std::string> argv = {TESSARO_BINARY, "--dir", pictures};
         if (scale_one) argv.insert(argv.end(), {"--scale", "1"});
         argv.insert(argv.end(), options.begin(), options.end());
@@ -176,8 +176,9 @@ class WindowTest : public ::testing::Test {
                                                 "XDG_DATA_HOME=" + (work_ / "data").string(),
                                                 "ASAN_OPTIONS=detect_leaks=0"};
         environment.insert(environment.end(), env.begin(), env.end());
-        ASSERT_TRUE(game_.start(argv, environment, work_.path().string(), (work_ / "stdout.txt").string(),
-                                (work_ / "stderr.txt").string()));
+        ASSERT_TRUE(game_.start(argv, environment,
+                                start_in.empty() ? work_.path().string() : start_in.string(),
+                                (work_ / "stdout.txt").string(), (work_ / "stderr.txt").string()));
         std::string out;
         ASSERT_EQ(x_.run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Tessaro$"}, &out), 0)
             << "no window appeared";
@@ -255,14 +256,26 @@ class WindowTest : public ::testing::Test {
     void click(int sx, int sy, int screen_w, int screen_h, int button) {
         int rx = 0, ry = 0;
         screen_to_root(sx, sy, screen_w, screen_h, &rx, &ry);
-        // A move to where the pointer already is never ends a --sync wait.
-        if (rx != pointer_x_ || ry != pointer_y_) {
+        // A move to where the pointer already is never ends a --sync wait. The game may have moved
+        // the pointer itself (a menu puts it on its highlighted row), so its place is asked each time.
+        int px = -1, py = -1;
+        pointer_location(&px, &py);
+        if (rx != px || ry != py) {
             x_.run({"xdotool", "mousemove", "--sync", std::to_string(rx), std::to_string(ry)});
             sleep_ms(100);
         }
-        pointer_x_ = rx;
-        pointer_y_ = ry;
         x_.run({"xdotool", "click", std::to_string(button)});
+    }
+
+    // Where the X pointer is on the screen.
+    void pointer_location(int* x, int* y) {
+        std::string out;
+        x_.run({"xdotool", "getmouselocation", "--shell"}, &out);
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("X=", 0) == 0) *x = std::atoi(line.c_str() + 2);
+            if (line.rfind("Y=", 0) == 0) *y = std::atoi(line.c_str() + 2);
+        }
     }
 
     // Clicks the item that reads `text` once a menu whose first item is `first` is open; the menu
@@ -333,7 +346,6 @@ class WindowTest : public ::testing::Test {
     Process game_;
     TempDir work_{"window"};
     std::string window_;
-    int pointer_x_ = -1, pointer_y_ = -1;
 };
 
 const std::vector<std::string> keyboard_game = {"--machine", "vga", "--seed", "1", "--no-mouse", "D"};
@@ -873,5 +885,142 @@ TEST_P(ScrambleWindowTest, TheScrambleGoesOnUntilAClickStopsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ScrambleWindowTest, ::testing::Values(1, 2, 3));
+
+}  // namespace
+
+namespace {
+
+// The game under a window manager, as players have it: openbox, started for each test.
+class ManagedWindowTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (IsSkipped()) return;
+        const std::string missing = missing_program({"openbox", "xprop"});
+        if (!missing.empty()) GTEST_SKIP() << missing << " is not installed";
+        const std::string home = (work_ / "home").string();
+        fs::create_directories(home);
+        ASSERT_TRUE(
+            manager_.start({"openbox"},
+                           {x_.display_env(), "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
+                            "XDG_CACHE_HOME=" + home + "/.cache", "DBUS_SESSION_BUS_ADDRESS=disabled:"},
+                           home, (work_ / "openbox.txt").string(), (work_ / "openbox-errors.txt").string()));
+        // openbox manages the screen once it has named itself on the root window.
+        ASSERT_EQ(
+            x_.run({"sh", "-c",
+                    "until xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; do sleep 0.1; done"},
+                   nullptr, 20),
+            0)
+            << "openbox did not start";
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        manager_.kill_now();
+    }
+
+    Process manager_;
+};
+
+// A menu puts the pointer on its highlighted row: the window moves the player's pointer there, so a
+// click without moving chooses that row, in the picture list and in the main menu after it.
+TEST_F(ManagedWindowTest, AClickWithoutMovingChoosesTheRowUnderTheArrow) {
+    fs::remove(work_ / "trace.txt");
+    start_window({"--trace", (work_ / "trace.txt").string(), "--machine", "vga", "--seed", "1", "--speed",
+                  "fast", "D"});
+    const std::optional<TraceRecord> display = wait_for_event("display", 10'000);
+    ASSERT_TRUE(display);
+    const int w = static_cast<int>(display->num("max_x")) + 1;
+    const int h = static_cast<int>(display->num("max_y")) + 1;
+    ASSERT_TRUE(wait_for_event("play", 10'000)) << "the title tune never started";
+    click(10, 10, w, h, 1);  // ends the title with the pointer far from every row
+    for (const std::string first : {"* IMAGES ", "  START   "}) {
+        std::optional<TraceRecord> menu;
+        const size_t results = events_of(window_trace(), "menu_result").size();
+        ASSERT_TRUE(wait_until([&](const std::vector<TraceRecord>& trace) {
+            const TraceRecord* open = open_menu(trace);
+            if (open == nullptr || open->strs("items").front() != first) return false;
+            menu = *open;
+            return true;
+        })) << "no menu starting with \""
+            << first << "\"";
+        sleep_ms(300);
+        x_.run({"xdotool", "click", "1"});
+        ASSERT_TRUE(wait_until([&](const std::vector<TraceRecord>& trace) {
+            return events_of(trace, "menu_result").size() > results;
+        })) << first
+            << ": the click chose nothing";
+        EXPECT_EQ(events_of(window_trace(), "menu_result").back()->num("result"), menu->num("selection"))
+            << first;
+    }
+}
+
+// F12 tells in the title, for a few seconds, where the screenshot went; a screenshot that cannot be
+// written tells its path and why.
+TEST_F(ManagedWindowTest, F12TellsInTheTitleWhereTheScreenshotWentOrWhyNot) {
+    const fs::path start = work_ / "start";
+    fs::create_directories(start);
+    start_window({"--machine", "vga", "--seed", "1", "--no-mouse", "D"}, true, {}, start);
+    auto title = [&] {
+        std::string name;
+        x_.run({"xdotool", "getwindowname", window_}, &name);
+        while (!name.empty() && name.back() == '\n')
+            name.pop_back();
+        return name;
+    };
+    auto title_becomes = [&](const std::function<bool(const std::string&)>& wanted) {
+        for (int waited = 0; waited < 10'000; waited += 50) {
+            if (wanted(title())) return true;
+            sleep_ms(50);
+        }
+        return false;
+    };
+    EXPECT_EQ(title(), "Tessaro");
+    key("F12");
+    const std::string saved = "Screenshot saved as " + (start / "tessaro-001.png").string() + " - Tessaro";
+    EXPECT_TRUE(title_becomes([&](const std::string& t) { return t == saved; })) << title();
+    EXPECT_TRUE(fs::exists(start / "tessaro-001.png"));
+    EXPECT_TRUE(title_becomes([](const std::string& t) { return t == "Tessaro"; }))
+        << "the message stayed: " << title();
+
+    fs::remove_all(start);
+    key("F12");
+    const std::string failed = "Screenshot " + (start / "tessaro-001.png").string() + " not saved: ";
+    EXPECT_TRUE(title_becomes([&](const std::string& t) {
+        return t.rfind(failed, 0) == 0 && t.size() > failed.size() + std::string(" - Tessaro").size();
+    })) << title();
+    EXPECT_TRUE(title_becomes([](const std::string& t) { return t == "Tessaro"; })) << title();
+}
+
+// The running window shows the desktop icon and names the desktop entry as its class, so the
+// desktop finds the entry of the window it shows: the entry's id (its file's name) and its
+// StartupWMClass are the window's class.
+TEST_F(ManagedWindowTest, TheWindowHasTheDesktopIconAndTheEntrysClass) {
+    start_window({"--machine", "vga", "--seed", "1", "--no-mouse", "D"});
+    std::string out;
+    ASSERT_EQ(x_.run({"xprop", "-id", window_, "WM_CLASS"}, &out), 0);
+    const fs::path entry = TESSARO_DESKTOP_ENTRY;
+    const std::string id = entry.stem().string();
+    EXPECT_EQ(out, "WM_CLASS(STRING) = \"" + id + "\", \"" + id + "\"\n");
+    std::ifstream in(entry);
+    std::string line, startup_class;
+    while (std::getline(in, line)) {
+        if (line.rfind("StartupWMClass=", 0) == 0) startup_class = line.substr(15);
+    }
+    EXPECT_EQ(startup_class, id);
+
+    // _NET_WM_ICON: width, height, then ARGB pixels, one number each.
+    ASSERT_EQ(x_.run({"xprop", "-id", window_, "-notype", "32c", "_NET_WM_ICON"}, &out), 0);
+    std::vector<uint32_t> numbers;
+    std::istringstream values(out.substr(out.find('=') + 1));
+    for (std::string value; std::getline(values, value, ',');)
+        numbers.push_back(static_cast<uint32_t>(std::stoul(value)));
+    Picture icon;
+    ASSERT_TRUE(read_png(TESSARO_ICON_64, &icon));
+    ASSERT_GE(numbers.size(), 2u + icon.pixels.size());
+    EXPECT_EQ(numbers[0], static_cast<uint32_t>(icon.width));
+    EXPECT_EQ(numbers[1], static_cast<uint32_t>(icon.height));
+    for (size_t i = 0; i < icon.pixels.size(); ++i)
+        ASSERT_EQ(numbers[2 + i] & 0xFFFFFFu, icon.pixels[i]) << "icon pixel " << i;
+}
 
 }  // namespace

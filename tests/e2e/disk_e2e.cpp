@@ -114,4 +114,53 @@ TEST(OutputFailureTest, AFullDiskIsReportedOnceAndInTheStatus) {
     }
 }
 
+// A pipe whose reader left (the trace piped into head, a recording's reader gone) loses the writes
+// as a full disk does: a message, status 4, and an exit event where the trace still works, never a
+// death by SIGPIPE.
+TEST(OutputFailureTest, APipeWhoseReaderLeftIsALostWriteNotADeath) {
+    struct Case {
+        std::vector<std::string> args;
+        TraceTo trace;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, TraceTo::standard_output, "cannot write the trace"},
+        {{"--wav", "/dev/stdout"}, TraceTo::file, "cannot write the recording \"/dev/stdout\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        RunOptions options;
+        options.args = c.args;
+        options.trace = c.trace;
+        options.standard_output = StandardOutput::reader_gone;
+        options.script = "wait 3000\nquit\n";
+        const RunResult run = run_tessaro(options);
+        EXPECT_EQ(run.status, 4) << run.err;
+        EXPECT_EQ(count_of(run.err, c.message), 1u) << run.err;
+        if (c.trace == TraceTo::file) {
+            ASSERT_NE(run.last("exit"), nullptr);
+            EXPECT_EQ(run.last("exit")->num("status"), 4);
+        }
+    }
+}
+
+// The names an import tells go to standard output alone: when it takes nothing, the import says so
+// on standard error and in its status, and the pictures are imported all the same.
+TEST(OutputFailureTest, AnImportWhoseNamesCannotBeToldSaysSo) {
+    for (const StandardOutput out :
+         {StandardOutput::closed, StandardOutput::full, StandardOutput::reader_gone}) {
+        SCOPED_TRACE(static_cast<int>(out));
+        RunOptions options;
+        options.headless = false;
+        options.standard_output = out;
+        options.links["holiday.png"] =
+            std::filesystem::path(TESSARO_SOURCE_DIR) / "tests/unit/formats/fixtures/grey_alpha_16bit.png";
+        options.args = {"--import", "holiday.png"};
+        const RunResult run = run_tessaro(options);
+        EXPECT_EQ(run.status, 4) << run.err;
+        EXPECT_NE(run.err.find("could not be written to standard output"), std::string::npos) << run.err;
+        EXPECT_TRUE(std::filesystem::exists(player_pictures(run) / "HOLIDAY.PCX"));
+    }
+}
+
 }  // namespace

@@ -48,53 +48,6 @@ Step leave_game() {
     };
 }
 
-// Puts every piece of the latest board home, one swap at a time, with the cursor keys from the
-// top-left slot; `swaps` receives the number of swaps made.
-Step solve_board(std::shared_ptr<int> swaps) {
-    auto keys = std::make_shared<std::vector<std::string>>();
-    auto next = std::make_shared<size_t>(0);
-    auto planned = std::make_shared<bool>(false);
-    return [=](const std::vector<TraceRecord>& trace) -> std::optional<Answer> {
-        if (!*planned) {
-            *planned = true;
-            const TraceRecord* board = nullptr;
-            for (const TraceRecord& record : trace) {
-                if (record.ev == "board") board = &record;
-            }
-            if (board == nullptr) return std::nullopt;
-            const int cols = static_cast<int>(board->num("cols"));
-            const std::vector<long long> home = board->nums("home");
-            std::vector<long long> piece = board->nums("piece");
-            int at = 0;
-            const auto move_to = [&](int slot) {
-                for (int dx = slot % cols - at % cols; dx != 0; dx += dx > 0 ? -1 : 1) {
-                    keys->push_back(dx > 0 ? "Right" : "Left");
-                }
-                for (int dy = slot / cols - at / cols; dy != 0; dy += dy > 0 ? -1 : 1) {
-                    keys->push_back(dy > 0 ? "Down" : "Up");
-                }
-                at = slot;
-            };
-            for (size_t i = 0; i < piece.size(); ++i) {
-                if (piece[i] == home[i]) continue;
-                const auto j = static_cast<size_t>(
-                    std::find(piece.begin() + static_cast<long>(i) + 1, piece.end(), home[i]) -
-                    piece.begin());
-                if (j >= piece.size()) return std::nullopt;
-                move_to(static_cast<int>(i));
-                keys->push_back("Space");
-                move_to(static_cast<int>(j));
-                keys->push_back("Space");
-                std::swap(piece[i], piece[j]);
-                ++*swaps;
-            }
-        }
-        if (*next >= keys->size()) return std::nullopt;
-        const std::string key = (*keys)[(*next)++];
-        return Answer{"key " + key, *next == keys->size()};
-    };
-}
-
 std::vector<std::string> statuses(const RunResult& run) {
     std::vector<std::string> out;
     for (const TraceRecord* record : run.events("status"))
@@ -315,7 +268,8 @@ TEST(GameE2e, PcxPictureThatCannotBeShownIsNotScrambled) {
         options, {press("x"), pick("  PCX"), pick("SHOT"), pick("  START   "), press("x"), leave_game()});
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> texts = statuses(run);
-    EXPECT_EQ(count_of(texts, "PCX Get Palette Error:PRESS ANY KEY"), 1);
+    EXPECT_EQ(count_of(texts, "SHOT.PCX"), 1);
+    EXPECT_EQ(count_of(texts, "PCX Display Error:PRESS ANY KEY"), 1);
     EXPECT_EQ(count_of(texts, start_prompt), 0);
     EXPECT_EQ(run.first("board"), nullptr);
     EXPECT_EQ(run.first("picture"), nullptr);

@@ -202,6 +202,40 @@ TEST(CommandLineTest, HelpAndVersion) {
     }
 }
 
+// A letter that forces an adapter the default VGA lacks gives the PC that adapter, unless
+// --machine chose the PC; --help lists every letter.
+TEST(CommandLineTest, LetterNeedingAnAdapterBringsItWithoutMachine) {
+    struct Case {
+        std::vector<std::string> args;
+        long long driver;  // 0: the graphics library refuses the display
+    };
+    for (const Case& c : {Case{{"H"}, 7}, Case{{"h"}, 7}, Case{{"Hx"}, 7}, Case{{"A"}, 8}, Case{{"N"}, 5},
+                          Case{{"V"}, 9}, Case{{"C"}, 1}, Case{{}, 9}, Case{{"--machine", "vga", "H"}, 0},
+                          Case{{"--machine", "herc", "A"}, 0}, Case{{"--machine", "ega", "N"}, 0}}) {
+        const std::string what =
+            c.args.empty() ? "no letter" : c.args.back() + " of " + std::to_string(c.args.size());
+        RunOptions options;
+        options.args = c.args;
+        const RunResult run = run_tessaro(options);
+        const TraceRecord* display = run.first("display");
+        if (c.driver == 0) {
+            EXPECT_EQ(display, nullptr) << what;
+            EXPECT_EQ(run.status, 1) << what;
+            continue;
+        }
+        ASSERT_NE(display, nullptr) << what << ": " << run.err << run.out;
+        EXPECT_EQ(display->num("driver"), c.driver) << what;
+    }
+    RunOptions help;
+    help.trace = TraceTo::none;
+    help.args = {"--help"};
+    const RunResult run = run_tessaro(help);
+    ASSERT_EQ(run.status, 0);
+    for (const char* letter : {"V VGA", "E EGA", "F EGA", "L EGA", "N EGA", "C CGA", "G CGA", "M and Q MCGA",
+                               "H Hercules", "A AT&T", "D or none", "J also", "P keeps", "K plays"})
+        EXPECT_NE(run.out.find(letter), std::string::npos) << letter;
+}
+
 TEST(CommandLineTest, OptionsTakeValuesBothWaysAndDoubleDashEndsThem) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--machine=cga", "--", "G"},
                                                  std::vector<std::string>{"--machine", "cga", "G"},
@@ -365,6 +399,40 @@ TEST(PictureDirectoryTest, DirOptionWinsOverTheCurrentDirectory) {
     options.script = "key Esc\n";
     EXPECT_EQ(first_listing(options), (std::vector<std::string>{"* IMAGES ", "DIR", "DOG"}))
         << "directories match the pattern as well";
+}
+
+// A start from the desktop's menu begins at home: pictures lying there hide none of the others, and
+// --dir . still asks for them.
+TEST(PictureDirectoryTest, HomeFolderPicturesAreListedOnlyWhenAskedFor) {
+    std::vector<std::string> bundled;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(bundled_pictures(), ec)) {
+        if (entry.path().extension() == ".GRF") bundled.push_back(entry.path().stem().string());
+    }
+    if (bundled.empty()) GTEST_SKIP() << "no bundled pictures in this tree yet";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        bool home;
+        bool start_folder_listed;
+    };
+    for (const Case& c :
+         {Case{"at home", {}, true, false}, Case{"at home, --dir .", {"--dir", "."}, true, true},
+          Case{"elsewhere", {}, false, true}}) {
+        RunOptions options;
+        options.files = {{"kitten.grf", "x"}, {"vacation.pcx", "x"}};
+        options.env = {{"HOME", c.home ? run_dir_mark : "/"}};
+        options.args = c.args;
+        options.script = "key Esc\n";
+        const std::vector<std::string> items = first_listing(options);
+        ASSERT_GE(items.size(), 2u) << c.what;
+        if (c.start_folder_listed) {
+            EXPECT_EQ(items, (std::vector<std::string>{"* IMAGES ", "KITTEN"})) << c.what;
+        } else {
+            EXPECT_EQ(std::find(items.begin(), items.end(), "KITTEN"), items.end()) << c.what;
+            EXPECT_NE(std::find(bundled.begin(), bundled.end(), items[1]), bundled.end()) << c.what;
+        }
+    }
 }
 
 TEST(PictureDirectoryTest, WithoutPicturesHereTheBundledOnesAreListed) {

@@ -12,6 +12,7 @@
 #include "support/headless_run.h"
 #include "support/menu_steps.h"
 #include "support/picture.h"
+#include "support/play_steps.h"
 
 namespace {
 
@@ -40,17 +41,6 @@ bool same_drawing_area(const Picture& a, const Picture& b, int last_row) {
     return true;
 }
 
-// One thing the player does; it answers polls until it says it is done.
-struct Answer {
-    std::string line;
-    bool done;
-};
-using Step = std::function<std::optional<Answer>(const std::vector<TraceRecord>&)>;
-
-Step line(const std::string& text) {
-    return [text](const std::vector<TraceRecord>&) { return Answer{text, true}; };
-}
-
 // Lets the game run (a print polls between its bands) until a menu opens; then chooses `item`, or
 // answers `keys` when the item is empty.
 Step on_menu(const std::string& item, const std::string& keys = "") {
@@ -75,20 +65,6 @@ Step until_board(const std::string& then) {
     };
 }
 
-RunResult play(const RunOptions& options, const std::vector<Step>& steps) {
-    size_t current = 0;
-    return run_tessaro_interactive(options,
-                                   [&](const std::vector<TraceRecord>& trace) -> std::optional<std::string> {
-                                       // A key ends the title tune; no step is spent on it.
-                                       if (tune_playing(trace)) return "key Space";
-                                       if (current >= steps.size()) return std::nullopt;
-                                       const std::optional<Answer> answer = steps[current](trace);
-                                       if (!answer) return std::nullopt;
-                                       if (answer->done) ++current;
-                                       return answer->line;
-                                   });
-}
-
 }  // namespace
 
 // A print during play shows the whole picture to the printer and then brings the board back as it
@@ -99,10 +75,10 @@ TEST(PrintE2e, PrintDuringPlayPrintsThePictureAndBringsTheBoardBack) {
              {on_menu("", "key Enter"),  // the picture list
               on_menu("  PRINT"), on_menu(" EPSON LPT1  "),
               on_menu("", "key Esc"),                             // the main menu again: on to the puzzle
-              until_board("key Space"), line("shot before.png"),  // a tile selected
-              line("key Esc"),                                    // the menu during play
+              until_board("key Space"), send("shot before.png"),  // a tile selected
+              send("key Esc"),                                    // the menu during play
               on_menu("  PRINT"), on_menu(" EPSON LPT1  "), on_menu("", "key Esc"),  // back to the puzzle
-              line("shot after.png"), line("quit")});
+              send("shot after.png"), send("quit")});
     ASSERT_EQ(run.status, 1) << run.err;
 
     const std::vector<const TraceRecord*> prints = run.events("print");

@@ -33,7 +33,9 @@ bool same_line(const CommandLine& a, const CommandLine& b) {
            a.lpt[1] == b.lpt[1] && a.desktop.fullscreen == b.desktop.fullscreen &&
            a.desktop.scale == b.desktop.scale && a.desktop.integer_scaling == b.desktop.integer_scaling &&
            a.desktop.no_aspect == b.desktop.no_aspect && a.help == b.help && a.version == b.version &&
-           a.save_settings == b.save_settings && a.import == b.import && a.game_args == b.game_args;
+           a.save_settings == b.save_settings && a.import == b.import && a.game_args == b.game_args &&
+           a.level == b.level && a.picture == b.picture && a.puzzle == b.puzzle && a.daily == b.daily &&
+           a.grades == b.grades && a.grades_file == b.grades_file;
 }
 
 std::vector<std::string> plainest_form(const CommandLine& cl) {
@@ -47,6 +49,12 @@ std::vector<std::string> plainest_form(const CommandLine& cl) {
     const auto value = [&](const char* name, const std::string& text) {
         if (!text.empty()) args.push_back(std::string(name) + "=" + text);
     };
+    // Nor does the table of grades, but the file it is in.
+    if (cl.grades) {
+        args.push_back("--grades");
+        value("--grades-file", cl.grades_file);
+        return args;
+    }
     const auto flag = [&](const char* name, bool on) {
         if (on) args.push_back(name);
     };
@@ -68,6 +76,11 @@ std::vector<std::string> plainest_form(const CommandLine& cl) {
     flag("--help", cl.help);
     flag("--version", cl.version);
     flag("--save-settings", cl.save_settings);
+    if (cl.level >= 0) value("--level", std::to_string(cl.level));
+    value("--picture", cl.picture);
+    value("--puzzle", cl.puzzle);
+    flag("--daily", cl.daily);
+    value("--grades-file", cl.grades_file);
     args.push_back("--");
     args.insert(args.end(), cl.game_args.begin(), cl.game_args.end());
     return args;
@@ -102,6 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(cl.script.empty() || cl.headless, "a script without --headless");
     FUZZ_CHECK(cl.desktop.scale >= 0 && cl.desktop.scale <= 8, "scale %d", cl.desktop.scale);
     FUZZ_CHECK(cl.wav != "-", "a recording to standard output");
+    FUZZ_CHECK(cl.level >= -1 && cl.level <= 4, "level %d", cl.level);
+    FUZZ_CHECK(cl.puzzle.empty() || (cl.level < 0 && cl.picture.empty() && !cl.daily),
+               "a puzzle beside another start");
 
     CommandLine again;
     std::string again_error;

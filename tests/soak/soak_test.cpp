@@ -1,6 +1,7 @@
 // The soak: whole games of random keyboard and mouse play over every option letter and level, every
 // other game on a PC with a mouse, driven line by line through a headless script and checked from
-// the trace. The suite runs a
+// the trace as it streams. Now and then a game records its sound (--wav) and prints to a pipe that a
+// reader drains (--lpt1), and the recording and the bytes read are checked too. The suite runs a
 // short soak; tools/soak.sh runs a long one through the environment:
 //
 //   TESSARO_SOAK_GAMES     games to play (default 16: every letter once, every level)
@@ -11,12 +12,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "soak/print_pipe.h"
 #include "soak/random_player.h"
 #include "soak/trace_checks.h"
 #include "support/headless_run.h"
+#include "support/temp_dir.h"
+#include "support/wav_reader.h"
 
 namespace {
 
@@ -44,6 +49,13 @@ struct Game {
     RunResult run;
     TraceChecks checks;
     std::string name;
+    long long last_t = 0;  // the emulated time of the last trace record
+    // Now and then a game records its sound and prints to a pipe: how long its recording is (-1:
+    // none, -2: unreadable), and the bytes the LPT1 pipe's reader got against those the game sent.
+    double wav_seconds = -1;
+    long pipe_bytes_sent = 0;
+    long pipe_bytes_read = -1;
+    std::vector<std::string> print_losses;  // status lines of prints that were lost
 };
 
 Game play_game(long number, long seed, long grades, bool steady) {
@@ -53,7 +65,7 @@ Game play_game(long number, long seed, long grades, bool steady) {
     // The mouse alternates, shifted by one each round of the letters, so that every letter meets
     // both; K keeps to the keyboard on a PC with a mouse.
     const bool mouse = (number + number / letter_count) % 2 == 0;
-    Game game{RunResult{}, TraceChecks(mouse && letter.letter[0] != 'K'), ""};
+    Game game{RunResult{}, TraceChecks(mouse && letter.letter[0] != 'K'), "", 0, -1, 0, -1, {}};
     game.name = std::string(letter.letter) + " on " + letter.machine + (mouse ? " with a mouse" : "") +
                 ", level " + std::to_string(level) + ", seed " + std::to_string(seed);
     RunOptions options;
@@ -61,13 +73,35 @@ Game play_game(long number, long seed, long grades, bool steady) {
     options.args = {"--seed",  std::to_string(seed), "--machine",  letter.machine,
                     "--speed", "original",           letter.letter};
     options.time_limit_seconds = 3600;
+    const bool records_sound = !steady && number % 5 == 2;
+    const bool prints_to_pipe = !steady && number % 4 == 1;
+    const TempDir outputs("soak_outputs");
+    const std::string wav = (outputs / "sound.wav").string();
+    if (records_sound) options.args.insert(options.args.begin(), {"--wav", wav});
+    std::optional<PrintPipe> pipe;
+    if (prints_to_pipe) {
+        pipe.emplace();
+        options.args.insert(options.args.begin(), {"--lpt1", pipe->path().string()});
+    }
     RandomPlayer player(static_cast<uint64_t>(seed), level, grades, steady);
-    size_t seen = 0;
-    game.run = run_tessaro_interactive(options, [&](const std::vector<TraceRecord>& trace) {
-        for (; seen < trace.size(); ++seen)
-            game.checks.take(trace[seen]);
+    // The trace is checked as it streams: a long game's would not fit in memory.
+    game.run = run_tessaro_streaming(options, [&](const TraceRecord& record) -> std::optional<std::string> {
+        game.checks.take(record);
+        game.last_t = record.t;
+        if (record.ev == "print" && record.num("port") == 0)
+            game.pipe_bytes_sent += static_cast<long>(record.num("bytes"));
+        if (record.ev == "status" &&
+            (record.str("text").find("PRINT LOST") != std::string::npos ||
+             record.str("text").find("CANNOT WRITE PRINT FILE") != std::string::npos))
+            game.print_losses.push_back(record.str("text"));
+        if (record.ev != "poll") return std::nullopt;
         return player.answer(game.checks);
     });
+    if (pipe) game.pipe_bytes_read = static_cast<long>(pipe->finish());
+    if (records_sound) {
+        const WavData recorded = read_wav(wav);
+        game.wav_seconds = recorded.ok ? static_cast<double>(recorded.samples.size()) / recorded.rate : -2;
+    }
     return game;
 }
 
@@ -77,6 +111,16 @@ void expect_sound(const Game& game) {
     EXPECT_TRUE(game.run.status == 1 || game.run.status == 3) << game.name << ": status " << game.run.status;
     EXPECT_TRUE(game.run.err.empty() || game.run.err == ran_out) << game.name << ": " << game.run.err;
     EXPECT_TRUE(game.run.trace_errors.empty()) << game.name << ": " << game.run.trace_errors.front();
+    if (game.wav_seconds != -1) {
+        // The recording runs from emulated time 0 to the end of the game.
+        EXPECT_NEAR(game.wav_seconds, static_cast<double>(game.last_t) / 1000, 0.5)
+            << game.name << ": a recording of " << game.wav_seconds << " s";
+    }
+    if (game.pipe_bytes_read >= 0) {
+        EXPECT_EQ(game.pipe_bytes_read, game.pipe_bytes_sent)
+            << game.name << ": the pipe's reader lost bytes";
+        EXPECT_TRUE(game.print_losses.empty()) << game.name << ": " << game.print_losses.front();
+    }
     const std::vector<std::string>& violations = game.checks.violations();
     for (size_t i = 0; i < violations.size() && i < 10; ++i)
         ADD_FAILURE() << game.name << ": " << violations[i];
@@ -89,6 +133,8 @@ TEST(Soak, RandomPlayKeepsEveryTraceCheck) {
     SoakCounts total;
     double emulated_hours = 0;
     long most_memory_kb = 0;
+    long recorded_games = 0, piped_games = 0, piped_bytes = 0;
+    double recorded_seconds = 0;
     for (long number = 0; number < games; ++number) {
         const Game game = play_game(number, first_seed + number, grades, false);
         expect_sound(game);
@@ -99,16 +145,29 @@ TEST(Soak, RandomPlayKeepsEveryTraceCheck) {
         total.peeks += counts.peeks;
         total.selects += counts.selects;
         total.menus += counts.menus;
-        if (!game.run.trace.empty()) emulated_hours += static_cast<double>(game.run.trace.back().t) / 3.6e6;
+        total.prints += counts.prints;
+        total.print_bytes += counts.print_bytes;
+        total.tunes += counts.tunes;
+        emulated_hours += static_cast<double>(game.last_t) / 3.6e6;
+        if (game.wav_seconds >= 0) {
+            ++recorded_games;
+            recorded_seconds += game.wav_seconds;
+        }
+        if (game.pipe_bytes_read >= 0) {
+            ++piped_games;
+            piped_bytes += game.pipe_bytes_read;
+        }
         most_memory_kb = std::max(most_memory_kb, game.run.max_rss_kb);
     }
     EXPECT_GT(total.mouse_grades, 0) << "no game was played to its grade by the mouse";
     EXPECT_GT(total.grades - total.mouse_grades, 0) << "no game was played to its grade by the keyboard";
     std::printf(
         "soak: games %ld, puzzles %ld, grades %ld, by mouse %ld, peeks %ld, selects %ld, menus %ld, "
-        "emulated hours %.1f, most memory %ld KiB\n",
+        "emulated hours %.1f, most memory %ld KiB, prints %ld, print bytes %ld, tunes %ld, "
+        "recorded games %ld, recorded seconds %.0f, games printing to a pipe %ld, bytes through it %ld\n",
         games, total.puzzles, total.grades, total.mouse_grades, total.peeks, total.selects, total.menus,
-        emulated_hours, most_memory_kb);
+        emulated_hours, most_memory_kb, total.prints, total.print_bytes, total.tunes, recorded_games,
+        recorded_seconds, piped_games, piped_bytes);
 }
 
 // One game of many puzzles holds no more memory than one of ten, two at every level: nothing piles

@@ -52,6 +52,10 @@ void TraceChecks::take(const TraceRecord& record) {
         in_play_ = false;
         grade_due_ = false;
     } else if (ev == "print") {
+        if (record.num("cancelled") == 0) {
+            ++counts_.prints;
+            counts_.print_bytes += static_cast<long>(record.num("bytes"));
+        }
         if (print_due_) {
             scramble_due_ = false;
             in_play_ = true;
@@ -75,6 +79,8 @@ void TraceChecks::take(const TraceRecord& record) {
         take_status(record);
     } else if (ev == "display") {
         display_ = record;
+    } else if (ev == "play") {
+        ++counts_.tunes;
     } else if (ev == "fatal") {
         fail(record, "the game ended with \"" + record.str("message") + "\"");
     }

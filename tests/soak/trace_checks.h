@@ -17,6 +17,9 @@ struct SoakCounts {
     long peeks = 0;
     long selects = 0;
     long menus = 0;
+    long prints = 0;       // prints that ran to their end
+    long print_bytes = 0;  // the bytes those prints sent
+    long tunes = 0;        // music strings handed to the player
 };
 
 class TraceChecks {

@@ -149,6 +149,27 @@ TEST_P(TraceChecksTest, ReportExactlyTheFaultsOfATrace) {
     }
 }
 
+// The soak's summary counts the prints that ran to their end, their bytes, and the music played.
+TEST(TraceChecksCounts, PrintsAndMusicAreCounted) {
+    const std::vector<std::string> lines = {
+        print_done,
+        R"({"ev":"print","t":6,"port":1,"bands":3,"bytes":1200,"cancelled":1,"dest":"tessaro-page-002.png"})",
+        print_done,
+        R"({"ev":"play","t":7,"tune":"title","index":0,"text":"T120 L8 C"})",
+        R"({"ev":"play","t":8,"tune":"title","index":1,"text":"D"})",
+    };
+    TraceChecks checks;
+    for (const std::string& line : lines) {
+        TraceRecord record;
+        std::string error;
+        ASSERT_TRUE(parse_trace_line(line, &record, &error)) << error << ": " << line;
+        checks.take(record);
+    }
+    EXPECT_EQ(checks.counts().prints, 2) << "the cancelled print is not counted";
+    EXPECT_EQ(checks.counts().print_bytes, 2 * 28336);
+    EXPECT_EQ(checks.counts().tunes, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Soak, TraceChecksTest, ::testing::ValuesIn(trace_cases), CaseName());
 
 }  // namespace

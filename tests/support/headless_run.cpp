@@ -63,7 +63,8 @@ std::map<std::string, std::string> environment_for(const RunOptions& options, co
     std::map<std::string, std::string> env = {{"XDG_CONFIG_HOME", (dir / "config").string()},
                                               {"XDG_DATA_HOME", (dir / "data").string()}};
     for (const auto& [name, value] : options.env)
-        env[name] = value;
+        env[name] =
+            value.rfind(run_dir_mark, 0) == 0 ? (dir / value.substr(run_dir_mark.size())).string() : value;
     return env;
 }
 
@@ -78,8 +79,14 @@ pid_t spawn(const std::vector<std::string>& args, const std::map<std::string, st
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(in, 0);
-        dup2(out, 1);
+        if (out >= 0) {
+            dup2(out, 1);
+        } else {
+            close(1);
+        }
         dup2(err, 2);
+        // As a shell starts it, whatever the test process ignores.
+        signal(SIGPIPE, SIG_DFL);
         if (chdir(dir.c_str()) != 0) _exit(127);
         for (const auto& [name, value] : env) {
             if (value.empty())
@@ -151,13 +158,31 @@ RunResult run_tessaro(const RunOptions& options) {
     if (options.script_on_stdin && options.script.empty()) std::ofstream(run.path("script.txt"));
     const int in =
         open(options.script_on_stdin ? run.path("script.txt").c_str() : "/dev/null", O_RDONLY | O_CLOEXEC);
-    const int out = open(run.path("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int out = -1;
+    switch (options.standard_output) {
+        case StandardOutput::captured:
+            out = open(run.path("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            break;
+        case StandardOutput::closed:
+            break;
+        case StandardOutput::full:
+            out = open("/dev/full", O_WRONLY | O_CLOEXEC);
+            break;
+        case StandardOutput::reader_gone: {
+            int ends[2];
+            if (pipe2(ends, O_CLOEXEC) == 0) {
+                close(ends[0]);
+                out = ends[1];
+            }
+            break;
+        }
+    }
     const int err = open(run.path("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const pid_t pid = spawn(command_for(options, options.script_on_stdin, options.trace),
                             environment_for(options, run.dir.path()), run.dir.path(), in, out, err,
                             options.time_limit_seconds);
     close(in);
-    close(out);
+    if (out >= 0) close(out);
     close(err);
     run.status = pid > 0 ? wait_status(pid, &run.max_rss_kb) : -1;
     run.out = read_file(run.path("stdout.txt"));
@@ -167,7 +192,11 @@ RunResult run_tessaro(const RunOptions& options) {
     return run;
 }
 
-RunResult run_tessaro_interactive(const RunOptions& options, const PollAnswer& answer) {
+namespace {
+
+// Runs with "--script -" and the trace on standard output, handing each record to `take` as it
+// arrives; `*kept` gets standard output as written when it is not null.
+RunResult run_answering(const RunOptions& options, const RecordAnswer& take, std::string* kept) {
     RunResult run;
     RunOptions effective = options;
     effective.script.clear();
@@ -184,7 +213,6 @@ RunResult run_tessaro_interactive(const RunOptions& options, const PollAnswer& a
     close(from_child[1]);
     close(err);
     int input = to_child[1];
-    std::vector<TraceRecord> so_far;
     std::string pending;
     char chunk[4096];
     for (ssize_t got; (got = read(from_child[0], chunk, sizeof chunk)) != 0;) {
@@ -192,17 +220,23 @@ RunResult run_tessaro_interactive(const RunOptions& options, const PollAnswer& a
             if (errno == EINTR) continue;
             break;
         }
-        run.out.append(chunk, static_cast<size_t>(got));
+        if (kept != nullptr) kept->append(chunk, static_cast<size_t>(got));
         pending.append(chunk, static_cast<size_t>(got));
         for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
             const std::string line = pending.substr(0, end);
             pending.erase(0, end + 1);
             TraceRecord record;
             std::string error;
-            if (line.empty() || line.front() != '{' || !parse_trace_line(line, &record, &error)) continue;
-            so_far.push_back(record);
+            if (line.empty() || line.front() != '{') {
+                if (kept == nullptr) run.text_lines.push_back(line);
+                continue;
+            }
+            if (!parse_trace_line(line, &record, &error)) {
+                if (kept == nullptr) run.trace_errors.push_back(error + ": " + line);
+                continue;
+            }
+            const std::optional<std::string> reply = take(record);
             if (record.ev != "poll" || input < 0) continue;
-            const std::optional<std::string> reply = answer(so_far);
             if (!reply) {
                 close(input);
                 input = -1;
@@ -219,8 +253,32 @@ RunResult run_tessaro_interactive(const RunOptions& options, const PollAnswer& a
     close(from_child[0]);
     run.status = pid > 0 ? wait_status(pid, &run.max_rss_kb) : -1;
     run.err = read_file(run.path("stderr.txt"));
+    return run;
+}
+
+}  // namespace
+
+RunResult run_tessaro_interactive(const RunOptions& options, const PollAnswer& answer) {
+    std::vector<TraceRecord> so_far;
+    std::string out;
+    bool closed = false;  // the answer closed standard input: later polls are not asked
+    RunResult run = run_answering(
+        options,
+        [&](const TraceRecord& record) -> std::optional<std::string> {
+            so_far.push_back(record);
+            if (record.ev != "poll" || closed) return std::nullopt;
+            std::optional<std::string> reply = answer(so_far);
+            closed = !reply;
+            return reply;
+        },
+        &out);
+    run.out = std::move(out);
     split_output(&run, run.out, true);
     return run;
+}
+
+RunResult run_tessaro_streaming(const RunOptions& options, const RecordAnswer& take) {
+    return run_answering(options, take, nullptr);
 }
 
 fs::path bundled_pictures() {

@@ -32,6 +32,16 @@
 
 enum class TraceTo { file, standard_output, none };
 
+// Where the program's standard output goes: a file the run reads back, or nowhere it can write.
+enum class StandardOutput {
+    captured,
+    closed,      // no descriptor 1 at all
+    full,        // /dev/full: every write fails with ENOSPC
+    reader_gone  // a pipe whose reader has left: every write fails with EPIPE (or SIGPIPE)
+};
+
+inline const std::string run_dir_mark = "{run}";
+
 struct RunOptions {
     std::vector<std::string> args;  // options and the game's own arguments
     std::string script;             // the input script; empty: none (the first input poll ends the run)
@@ -41,8 +51,11 @@ struct RunOptions {
     bool mouse = false;             // false: add "--no-mouse", a PC for the scripts that play by keyboard
     std::map<std::string, std::string> files;            // relative path -> contents, written before the run
     std::map<std::string, std::filesystem::path> links;  // relative path -> target, linked before the run
-    std::map<std::string, std::string> env;              // variables set for the run ("" unsets one)
-    bool headless = true;                                // false: no --headless, trace, script or speed
+    // Variables set for the run ("" unsets one); a value starting with run_dir_mark names a path in
+    // the run's working directory ("{run}" alone: the directory itself).
+    std::map<std::string, std::string> env;
+    bool headless = true;  // false: no --headless, trace, script or speed
+    StandardOutput standard_output = StandardOutput::captured;
     // A run still going after this long is ended (status -1), so a faulty build cannot stall the suite.
     unsigned time_limit_seconds = 120;
 };
@@ -74,6 +87,12 @@ bool tune_playing(const std::vector<TraceRecord>& trace_so_far);
 // The trace goes to standard output.
 using PollAnswer = std::function<std::optional<std::string>(const std::vector<TraceRecord>& trace_so_far)>;
 RunResult run_tessaro_interactive(const RunOptions& options, const PollAnswer& answer);
+
+// As run_tessaro_interactive, for runs too long to hold their trace (hours of emulated play): `take`
+// sees each trace record as it comes, and its answer to a "poll" is the next script line (nothing
+// closes standard input). The result keeps no trace and no standard output but its text lines.
+using RecordAnswer = std::function<std::optional<std::string>(const TraceRecord& record)>;
+RunResult run_tessaro_streaming(const RunOptions& options, const RecordAnswer& take);
 
 // The pictures that come with the game.
 std::filesystem::path bundled_pictures();

@@ -1,4 +1,5 @@
-// Writing JPEG photographs for the tests of the import: baseline or progressive, colour or grey.
+// Writing JPEG photographs for the tests of the import: baseline or progressive, colour, grey or
+// CMYK, in the usual scans or in hundreds.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,9 @@ struct JpegPhoto {
     int height = 0;
     bool grey = false;            // one channel: `pixels` holds width * height bytes
     bool progressive = false;     // written in several scans
-    std::vector<uint8_t> pixels;  // width * height * 3 (or * 1 when grey), row by row
+    std::vector<uint8_t> pixels;  // width * height * 3 (or * 1 when grey, * 4 when CMYK), row by row
+    bool cmyk = false;            // four channels, inverted as photo editors store them (255: no ink)
+    int scans = 0;                // grey only: progressive in at least this many scans, a bit each
 };
 
 // False when the file cannot be written.

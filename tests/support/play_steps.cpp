@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "support/menu_steps.h"
 
@@ -60,6 +61,51 @@ Step after_prompts(Step then) {
     return [then](const std::vector<TraceRecord>& trace) -> std::optional<Answer> {
         if (open_menu(trace) == nullptr) return Answer{"key x", false};
         return then(trace);
+    };
+}
+
+Step solve_board(std::shared_ptr<int> swaps) {
+    auto keys = std::make_shared<std::vector<std::string>>();
+    auto next = std::make_shared<size_t>(0);
+    auto planned = std::make_shared<bool>(false);
+    return [=](const std::vector<TraceRecord>& trace) -> std::optional<Answer> {
+        if (!*planned) {
+            *planned = true;
+            const TraceRecord* board = nullptr;
+            for (const TraceRecord& record : trace) {
+                if (record.ev == "board") board = &record;
+            }
+            if (board == nullptr) return std::nullopt;
+            const int cols = static_cast<int>(board->num("cols"));
+            const std::vector<long long> home = board->nums("home");
+            std::vector<long long> piece = board->nums("piece");
+            int at = 0;
+            const auto move_to = [&](int slot) {
+                for (int dx = slot % cols - at % cols; dx != 0; dx += dx > 0 ? -1 : 1) {
+                    keys->push_back(dx > 0 ? "Right" : "Left");
+                }
+                for (int dy = slot / cols - at / cols; dy != 0; dy += dy > 0 ? -1 : 1) {
+                    keys->push_back(dy > 0 ? "Down" : "Up");
+                }
+                at = slot;
+            };
+            for (size_t i = 0; i < piece.size(); ++i) {
+                if (piece[i] == home[i]) continue;
+                const auto j = static_cast<size_t>(
+                    std::find(piece.begin() + static_cast<long>(i) + 1, piece.end(), home[i]) -
+                    piece.begin());
+                if (j >= piece.size()) return std::nullopt;
+                move_to(static_cast<int>(i));
+                keys->push_back("Space");
+                move_to(static_cast<int>(j));
+                keys->push_back("Space");
+                std::swap(piece[i], piece[j]);
+                ++*swaps;
+            }
+        }
+        if (*next >= keys->size()) return std::nullopt;
+        const std::string key = (*keys)[(*next)++];
+        return Answer{"key " + key, *next == keys->size()};
     };
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ Step pick_last();
 
 // Answers the prompts and tunes that come before the next menu with a key, then lets `then` answer.
 Step after_prompts(Step then);
+
+// Puts every piece of the latest board home, one swap at a time, with the cursor keys from the
+// top-left slot; `swaps` receives the number of swaps made.
+Step solve_board(std::shared_ptr<int> swaps);
 
 // By pointer: a left click in the middle of the open menu's item that reads `text`, at the place
 // the menu's box has on the screen of the run's display event.

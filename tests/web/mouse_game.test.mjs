@@ -36,3 +36,37 @@ for (const {letter, tileWidth, peekButton} of cases) {
     }
   });
 }
+
+// A menu puts the arrow on its highlighted row; the page cannot move the system's pointer, so a
+// click without moving is taken where the arrow shows, in the picture list and in the main menu.
+test('a click without moving chooses the row under the arrow', async () => {
+  const game = await GamePage.open('?letter=D&seed=7');
+  try {
+    await game.until('polled');
+    await game.click(10, 10);  // ends the title with the pointer far from every row
+    for (const first of ['* IMAGES ', '  START   ']) {
+      await game.page.waitForFunction(() => window.tessaro.traceLines > 0);
+      let menu = null;
+      for (let waited = 0; !menu && waited < 20000; waited += 20) {
+        const last = game.trace.findLast((r) => r.ev === 'menu' || r.ev === 'menu_result');
+        if (last?.ev === 'menu' && last.items[0] === first) menu = last;
+        else await new Promise((done) => setTimeout(done, 20));
+      }
+      assert.ok(menu, `no menu starting with "${first}"; ${game.describe()}`);
+      const results = game.trace.filter((r) => r.ev === 'menu_result').length;
+      await game.until('polled');
+      await game.page.mouse.down();
+      await game.page.mouse.up();
+      await game.traceBeyond(game.trace.length);
+      for (let waited = 0; game.trace.filter((r) => r.ev === 'menu_result').length === results && waited < 20000; waited += 20) {
+        await new Promise((done) => setTimeout(done, 20));
+      }
+      const result = game.trace.filter((r) => r.ev === 'menu_result')[results];
+      assert.ok(result, `${first}: the click chose nothing; ${game.describe()}`);
+      assert.equal(result.result, menu.selection, first);
+    }
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.close();
+  }
+});

@@ -1,9 +1,10 @@
-// The page's own rules, without a browser: the PC keys of the browser's key events, and where the
-// screen goes in the space the page gives it.
+// The page's own rules, without a browser: the PC keys of the browser's key events, where the
+// screen goes in the space the page gives it, and the mouse buttons of touch gestures.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
 import {pcKeyOf} from '../../host/web/page/pc_keys.mjs';
+import {TouchButtons, longPressMs, slopPixels} from '../../host/web/page/touch_buttons.mjs';
 import {fitSmooth, fitWhole} from '../../host/web/page/view_fit.mjs';
 
 const plain = {ctrlKey: false, altKey: false, metaKey: false};
@@ -54,5 +55,51 @@ test('the screen fills its space at 4:3, or at the whole factors nearest 4:3', (
   ];
   for (const [fw, fh, sw, sh, w, h] of whole) {
     assert.deepEqual(fitWhole(fw, fh, sw, sh), {w, h}, `${fw} x ${fh} in ${sw} x ${sh}`);
+  }
+});
+
+test('touch gestures give the three buttons: tap left, long press right, two fingers middle', () => {
+  const move = (x, y) => ({kind: 1, x, y});
+  const button = (name, down, x, y) => ({kind: 2, button: {left: 0, right: 1, middle: 2}[name], down, x, y});
+  // Each step: ['start', fingers, x, y], ['move', x, y], ['end'] or ['timer'] (the long press's time comes).
+  const cases = [
+    ['a tap', [['start', 1, 10, 10], ['end']], [move(10, 10), button('left', true, 10, 10), button('left', false, 10, 10)]],
+    ['a long press', [['start', 1, 10, 10], ['timer'], ['end']],
+     [move(10, 10), button('right', true, 10, 10), button('right', false, 10, 10)]],
+    ['a long press that then moves', [['start', 1, 10, 10], ['timer'], ['move', 40, 50], ['end']],
+     [move(10, 10), button('right', true, 10, 10), move(40, 50), button('right', false, 40, 50)]],
+    ['a finger that trembles', [['start', 1, 10, 10], ['move', 10 + slopPixels, 10 - slopPixels], ['timer'], ['end']],
+     [move(10, 10), move(10 + slopPixels, 10 - slopPixels), button('right', true, 10 + slopPixels, 10 - slopPixels),
+      button('right', false, 10 + slopPixels, 10 - slopPixels)]],
+    ['a slide to a row, then lifting', [['start', 1, 10, 10], ['move', 10, 11 + slopPixels], ['timer'], ['end']],
+     [move(10, 10), move(10, 11 + slopPixels), button('left', true, 10, 11 + slopPixels),
+      button('left', false, 10, 11 + slopPixels)]],
+    ['a second finger', [['start', 1, 10, 10], ['start', 2, 90, 10], ['timer'], ['end']],
+     [move(10, 10), button('middle', true, 10, 10), button('middle', false, 10, 10)]],
+    ['two fingers at once', [['start', 2, 10, 10], ['end']],
+     [move(10, 10), button('middle', true, 10, 10), button('middle', false, 10, 10)]],
+    ['a second finger after the long press', [['start', 1, 10, 10], ['timer'], ['start', 2, 90, 10], ['end']],
+     [move(10, 10), button('right', true, 10, 10), button('right', false, 10, 10)]],
+    ['a lift with no touch', [['end'], ['move', 5, 5]], []],
+  ];
+  for (const [what, steps, expected] of cases) {
+    const sent = [];
+    const timers = [];
+    const touch = new TouchButtons((event) => sent.push(event), (run, ms) => {
+      assert.equal(ms, longPressMs);
+      const timer = {run, cancelled: false};
+      timers.push(timer);
+      return () => { timer.cancelled = true; };
+    });
+    let time = 0;
+    for (const [step, ...values] of steps) {
+      time += 100;
+      if (step === 'start') touch.start(values[0], {x: values[1], y: values[2]}, time);
+      else if (step === 'move') touch.move({x: values[0], y: values[1]});
+      else if (step === 'end') touch.end(time);
+      else for (const timer of timers.splice(0)) if (!timer.cancelled) timer.run();
+    }
+    assert.deepEqual(sent.map(({atMs, ...event}) => event), expected, what);
+    for (const event of sent.filter((e) => e.kind === 2)) assert.equal(typeof event.atMs, 'number', what);
   }
 });

@@ -79,7 +79,7 @@ bool draw_grf(const CheckScreen& screen, const std::string& directory, const std
         return false;
     }
     drawn->width = screen_metrics.max_x + 1;
-    drawn->height = screen_metrics.max_y - 11;
+    drawn->height = picture_area_bottom();
     drawn->pixels.clear();
     for (int y = 0; y < drawn->height; ++y) {
         for (int x = 0; x < drawn->width; ++x)

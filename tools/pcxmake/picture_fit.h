@@ -10,6 +10,10 @@ struct RgbPicture {
     std::vector<uint8_t> rgb;  // width * height * 3
 };
 
+// No display type's picture is larger: a photograph is read no larger than it needs to be for it.
+inline constexpr int largest_fit_width = 640;
+inline constexpr int largest_fit_height = 480;
+
 // What pcxmake writes for a display type: the part of the screen the game draws on (at most 640 x
 // 350, less the status line), the screen's pixel aspect (width over height of one pixel on a 4:3
 // monitor) and its colours.

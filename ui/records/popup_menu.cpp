@@ -83,12 +83,6 @@ int read_keyboard_code() {
     return dos_read_key();
 }
 
-enum MenuClick : uint16_t {
-    pointer_moved = 0x01,
-    left_released = 0x04,
-    right_released = 0x10,
-};
-
 // The pointer's ranges narrowed to the items, movement reported, the pointer at the bar's right end.
 void take_pointer(const MenuLayout& box, const HighlightBar& bar_area, int row) {
     const int16_t x_scale = display_profile.x_scale;

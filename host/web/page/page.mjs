@@ -4,6 +4,8 @@
 // pages, DOS text and the game's end from the host, not from the trace.
 import {pcKeyOf} from './pc_keys.mjs';
 import {PictureStore, pictureDir} from './picture_store.mjs';
+import {bestKept, describe, gradesFile, levelOfCols, looksLikeCode, recordsDir} from './puzzle_info.mjs';
+import {TouchButtons} from './touch_buttons.mjs';
 import {fitSmooth, fitWhole} from './view_fit.mjs';
 import {WebHost} from './web_host.mjs';
 
@@ -32,6 +34,10 @@ const unknown = ['letter', 'machine', 'scaling']
   .map((name) => [name, chooseOption($(name), name)])
   .filter(([, value]) => value !== null);
 if (params.has('seed')) $('seed').value = params.get('seed');
+// A puzzle a link names, or the puzzle of the day: the game refuses a code that names none.
+const puzzleCode = params.get('puzzle');
+const daily = params.has('daily') && puzzleCode === null;
+if (puzzleCode !== null && !looksLikeCode(puzzleCode)) unknown.push(['puzzle', puzzleCode]);
 
 function layout() {
   const integer = $('scaling').value === 'integer';
@@ -43,8 +49,19 @@ function layout() {
 }
 window.addEventListener('resize', layout);
 document.addEventListener('fullscreenchange', layout);
-$('scaling').addEventListener('change', layout);
-$('fullscreen').addEventListener('click', () => stage.requestFullscreen?.());
+// A control that keeps the focus would take the arrows and Enter the game wants: once the player
+// has chosen, the keys go back to the game.
+function backToGame() {
+  if (running) stage.focus();
+}
+$('scaling').addEventListener('change', () => {
+  layout();
+  backToGame();
+});
+$('fullscreen').addEventListener('click', () => {
+  stage.requestFullscreen?.();
+  backToGame();
+});
 layout();
 
 // What the program printed as a DOS program prints (GRAPHICS ERROR, say): the player sees it when
@@ -106,11 +123,83 @@ window.addEventListener('mouseup', (event) => {
 });
 pointer.addEventListener('contextmenu', (event) => event.preventDefault());
 
+// Touch: the browser's own mouse events for a tap are held back, so each gesture comes once.
+const touch = new TouchButtons((event) => host.push(event), (run, ms) => {
+  const timer = setTimeout(run, ms);
+  return () => clearTimeout(timer);
+});
+pointer.addEventListener('touchstart', (event) => {
+  if (!running) return;
+  event.preventDefault();
+  stage.focus();
+  host.startAudio();
+  touch.start(event.touches.length, screenPixel(event.changedTouches[0]), event.timeStamp);
+}, {passive: false});
+pointer.addEventListener('touchmove', (event) => {
+  if (!running) return;
+  event.preventDefault();
+  touch.move(screenPixel(event.touches[0]));
+}, {passive: false});
+for (const type of ['touchend', 'touchcancel']) {
+  pointer.addEventListener(type, (event) => {
+    if (!running) return;
+    event.preventDefault();
+    if (event.touches.length === 0) touch.end(event.timeStamp);
+  }, {passive: false});
+}
+
 function ended() {
   running = false;
   const said = dosText.length > 0 ? ` It said: ${dosText.join(' ')}.` : '';
   $('message').textContent = `The game has ended.${said} Start plays again.`;
   $('start').disabled = false;
+}
+
+// The puzzle under way, as the trace tells it, for the words beside the game.
+const puzzle = {picture: '', level: 1, code: '', newBest: false, dailyCode: null};
+
+function showPuzzle() {
+  const dailyDate = puzzle.code !== '' && puzzle.code === puzzle.dailyCode ? new Date().toISOString().slice(0, 10) : null;
+  let best = null;
+  try {
+    best = bestKept(new TextDecoder().decode(window.Module.FS.readFile(gradesFile)), puzzle.picture, puzzle.level,
+                    dailyDate);
+  } catch {
+    // No grades kept yet.
+  }
+  $('puzzle-text').textContent = describe({...puzzle, dailyDate, best});
+  const share = $('puzzle-link');
+  share.hidden = puzzle.code === '';
+  if (puzzle.code !== '') {
+    const link = new URLSearchParams({letter: $('letter').value, machine: $('machine').value, puzzle: puzzle.code});
+    share.href = `${location.pathname}?${link}`;
+  }
+}
+
+function keepRecords() {
+  window.Module.FS.syncfs(false, (error) => {
+    if (error) $('puzzle-text').textContent += ' (not kept in this browser: ' + String(error) + ')';
+  });
+}
+
+// The puzzle under way, as the trace tells it.
+function onTrace(record) {
+  if (record.ev === 'picture') {
+    puzzle.picture = record.path;
+    puzzle.code = '';
+    puzzle.newBest = false;
+    showPuzzle();
+  } else if (record.ev === 'board') {
+    puzzle.level = levelOfCols(record.cols);
+    puzzle.code = record.code ?? '';
+    if (daily && puzzle.dailyCode === null) puzzle.dailyCode = puzzle.code;
+    puzzle.newBest = false;
+    showPuzzle();
+  } else if (record.ev === 'grade') {
+    puzzle.newBest = record.best === 1;
+    showPuzzle();
+    keepRecords();
+  }
 }
 
 function offerPage(path) {
@@ -128,6 +217,13 @@ function offerPage(path) {
 function traceLine(text) {
   ++window.tessaro.traceLines;
   console.log(text);
+  let record = null;
+  try {
+    record = text.startsWith('{') ? JSON.parse(text) : null;
+  } catch {
+    // Not a trace line after all.
+  }
+  if (record) onTrace(record);
 }
 
 function showAdded() {
@@ -183,8 +279,10 @@ const largestSeed = 4294967295;
 function gameArguments() {
   const seed = $('seed').value.trim();
   if (seed !== '' && !(/^\d{1,10}$/.test(seed) && Number(seed) <= largestSeed)) return null;
-  const args = ['--trace', '-', '--dir', pictureDir, '--machine', $('machine').value];
+  const args = ['--trace', '-', '--dir', pictureDir, '--machine', $('machine').value, '--grades-file', gradesFile];
   if (seed !== '') args.push('--seed', seed);
+  if (puzzleCode !== null) args.push('--puzzle', puzzleCode);
+  if (daily) args.push('--daily');
   return [...args, $('letter').value];
 }
 
@@ -193,6 +291,8 @@ function shareLink() {
   const link = new URLSearchParams({letter: $('letter').value, machine: $('machine').value});
   if ($('seed').value.trim() !== '') link.set('seed', $('seed').value.trim());
   if ($('scaling').value !== 'smooth') link.set('scaling', $('scaling').value);
+  if (puzzleCode !== null) link.set('puzzle', puzzleCode);
+  if (daily) link.set('daily', '');
   return `${location.pathname}?${link}`;
 }
 
@@ -216,12 +316,21 @@ function start() {
     arguments: args,
     tessaroHost: host,
     print: traceLine,
-    printErr: (text) => console.warn(text),
+    // The program's own messages (a code that names no puzzle, say) are the player's to see.
+    printErr: (text) => {
+      console.warn(text);
+      if (text.startsWith('tessaro: ')) dosText.push(text.slice('tessaro: '.length));
+    },
     preRun: [
       () => {
         store = new PictureStore(module);
         module.addRunDependency('saved pictures');
         store.mount().then(() => module.removeRunDependency('saved pictures'));
+        // The best grades, kept in the browser's storage beside the pictures.
+        module.FS.mkdir(recordsDir);
+        module.FS.mount(module.FS.filesystems.IDBFS, {}, recordsDir);
+        module.addRunDependency('best grades');
+        module.FS.syncfs(true, () => module.removeRunDependency('best grades'));
       },
     ],
     onRuntimeInitialized: () => {
@@ -254,6 +363,6 @@ form.addEventListener('submit', (event) => {
 if (unknown.length > 0) {
   const named = unknown.map(([name, value]) => `${name} "${value}"`).join(', ');
   $('message').textContent = `The address asks for ${named}, which the page does not offer; choose and press Start.`;
-} else if (params.has('letter') || params.has('machine')) {
+} else if (params.has('letter') || params.has('machine') || puzzleCode !== null || daily) {
   start();
 }

@@ -1,7 +1,10 @@
 // The player's own pictures: kept in the browser's storage (an IndexedDB file system mounted at
 // /saved) across visits, and copied beside the bundled ones in /pictures, the game's picture
 // directory, where the game lists them under the DOS file rules and checks them like any other
-// picture when it shows them.
+// picture when it shows them. PNG and JPEG photographs become pictures as tessaro --import makes
+// them, under the name it gives them.
+
+import {importPhotograph, isPhotograph} from './photo_import.mjs';
 
 export const pictureDir = '/pictures';
 const savedDir = '/saved';
@@ -49,7 +52,7 @@ export class PictureStore {
 
   // A message for the player when the file is not taken, null when it is.
   refusal(name, size) {
-    if (!/\.(grf|pcx)$/i.test(name)) return `"${name}" is not a GRF or PCX picture`;
+    if (!/\.(grf|pcx)$/i.test(name)) return `"${name}" is not a GRF or PCX picture, nor a PNG or JPEG photograph`;
     if (name.includes('/') || name.startsWith('.')) return `"${name}" is not a name the game can list`;
     if (size === 0) return `"${name}" is empty`;
     if (size > largestPicture) return `"${name}" is larger than any picture of a PC screen`;
@@ -59,12 +62,22 @@ export class PictureStore {
 
   // Adds the file's bytes; the message says what happened.
   async add(name, bytes) {
+    if (!/\.(grf|pcx)$/i.test(name) && isPhotograph(bytes)) return this.addPhotograph(name, bytes);
     const refused = this.refusal(name, bytes.length);
     if (refused) return {added: false, message: refused};
     this.fs.writeFile(`${savedDir}/${name}`, bytes);
     this.fs.writeFile(`${pictureDir}/${name}`, bytes);
     const kept = await this.sync();
     return {added: true, message: kept === true ? `"${name}" added` : `"${name}" added for this visit only: ${kept}`};
+  }
+
+  async addPhotograph(name, bytes) {
+    const made = await importPhotograph(this.module, name, bytes, pictureDir, savedDir);
+    if (made.refused) return {added: false, message: made.refused};
+    this.fs.writeFile(`${savedDir}/${made.name}`, this.fs.readFile(`${pictureDir}/${made.name}`));
+    const kept = await this.sync();
+    const added = `"${name}" added as ${made.name}`;
+    return {added: true, name: made.name, message: kept === true ? added : `${added} for this visit only: ${kept}`};
   }
 
   async remove(name) {

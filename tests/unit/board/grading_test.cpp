@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "app/records/outcome_hooks.h"
 #include "board/grading.h"
 #include "board_fixture.h"
 #include "platform/devices/keyboard.h"
@@ -121,6 +124,55 @@ TEST_F(CompletionTest, SolvedBoardShowsCountsGradeAndWaits) {
         ASSERT_EQ(statuses.size(), 2u);
         EXPECT_EQ(statuses[0], tc.moves_line);
         EXPECT_EQ(statuses[1], std::string(tc.moves_line) + ":PRESS ANY KEY");
+    }
+}
+
+std::vector<PuzzleGraded> graded_puzzles;
+bool answer_best = false;
+
+// The graded hook sees every solved puzzle as the grade event shows it, and what it answers is
+// the event's `best`; without a hook nothing is the best.
+TEST_F(CompletionTest, TheGradedHookSeesEverySolvedPuzzleAndSaysWhetherItIsTheBest) {
+    for (const bool hooked : {false, true}) {
+        graded_puzzles.clear();
+        outcome_hooks.puzzle_graded = nullptr;
+        if (hooked) {
+            outcome_hooks.puzzle_graded = [](const PuzzleGraded& graded) {
+                graded_puzzles.push_back(graded);
+                return answer_best;
+            };
+        }
+        for (const CompletionCase& tc : completion_cases) {
+            SCOPED_TRACE(tc.name);
+            answer_best = tc.n % 2 == 0;
+            trace_close();
+            start_trace();
+            board_reset();
+            game_state_reset();
+            game_settings.level = tc.level;
+            std::strcpy(game_settings.picture_path, tc.n == 3 ? "KITTEN.PCX" : "LAKE.GRF");
+            set_up_board(tc.n);
+            game_counters.moves = tc.moves_before;
+            game_counters.views = tc.views;
+            keyboard_push('x', 0);
+            host.then_key(' ', 0);
+            ASSERT_EQ(check_completion(), 1);
+            const auto grades = trace.of("grade");
+            ASSERT_EQ(grades.size(), 1u);
+            EXPECT_EQ(grades[0].str("picture"), game_settings.picture_path);
+            EXPECT_EQ(grades[0].num("level"), tc.level);
+            EXPECT_EQ(grades[0].num("best"), hooked && answer_best ? 1 : 0);
+            if (!hooked) continue;
+            ASSERT_FALSE(graded_puzzles.empty());
+            const PuzzleGraded& seen = graded_puzzles.back();
+            EXPECT_EQ(seen.picture, game_settings.picture_path);
+            EXPECT_EQ(seen.level, tc.level);
+            EXPECT_EQ(seen.moves, grades[0].num("moves"));
+            EXPECT_EQ(seen.views, tc.views_after);
+            EXPECT_EQ(seen.score, tc.score);
+            EXPECT_EQ(seen.grade + std::string(3 - seen.grade.size(), ' '), tc.grade) << "without its blanks";
+        }
+        EXPECT_EQ(graded_puzzles.size(), hooked ? std::size(completion_cases) : 0u);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "platform/formats/png_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -227,14 +229,39 @@ TEST_F(PngFileTest, BilevelRowsThatDoNotMatchTheSizeWriteNothing) {
     }
 }
 
-// A full disk is told apart from other failures by errno, as the printer's message needs it.
-TEST_F(PngFileTest, BilevelOnAFullDiskFailsWithNoSpace) {
+// A full disk is told apart from other failures by errno, as the printer's message needs it, and
+// libpng says nothing of its own on standard error: the printer's message is the only one.
+TEST_F(PngFileTest, BilevelOnAFullDiskFailsWithNoSpaceAndNoWordOfLibpng) {
     std::FILE* full = std::fopen("/dev/full", "wb");
     if (full == nullptr) GTEST_SKIP() << "no /dev/full here";
+    std::fflush(stderr);
+    const int saved = dup(2);
+    const std::string said = named("stderr.txt");
+    const int capture = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(capture, 0);
+    dup2(capture, 2);
+    // Dots at random, so that the file outgrows the stream's buffer while libpng writes it.
+    PngBilevel noise{1000, 200, 360, {}};
+    uint32_t state = 1;
+    for (int y = 0; y < noise.height; ++y) {
+        noise.rows.emplace_back();
+        for (int x = 0; x < noise.width; ++x) {
+            state = state * 1103515245u + 12345u;
+            noise.rows.back().push_back(static_cast<uint8_t>(state >> 31));
+        }
+    }
     errno = 0;
-    EXPECT_FALSE(png_write_bilevel(full, bilevel_picture()));
-    EXPECT_EQ(errno, ENOSPC);
+    const bool written = png_write_bilevel(full, noise);
+    const int error = errno;
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    close(capture);
     std::fclose(full);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, ENOSPC);
+    const std::vector<char> spoken = bytes_of(said);
+    EXPECT_TRUE(spoken.empty()) << "libpng spoke: " << std::string(spoken.begin(), spoken.end());
 }
 
 }  // namespace

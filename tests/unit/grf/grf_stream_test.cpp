@@ -1,6 +1,7 @@
 // Decoding the outline stream: items, runs, the row rule and the limits, at full size and scaled.
 #include <random>
 
+#include "app/records/display.h"
 #include "grf_fixture.h"
 #include "pictures/grf_format.h"
 
@@ -114,7 +115,7 @@ TEST_P(EncodedOutline, DrawsAsTheMaskOnEveryScreen) {
     const RenderOutcome outcome = render("TESSARO.GRF");
     ASSERT_FALSE(outcome.exited) << outcome.printed;
     const int drawn_height =
-        screen_metrics.max_y - 11 < grf_picture_rows ? grf_short_screen_height : grf_picture_rows;
+        picture_area_bottom() < grf_picture_rows ? grf_short_screen_height : grf_picture_rows;
     EXPECT_EQ(inner_ink(), expected_screen_ink(mask, display_profile.x_scale, display_profile.y_scale,
                                                drawn_height, screen_metrics.max_x, screen_metrics.max_y));
 }

@@ -1,5 +1,6 @@
 // The self-check as grfmake runs it: a drawing encoded, drawn by the renderer without and with its
 // seeds, and judged. Thin regions vanish and necks split on half-size screens; nothing leaks.
+#include "app/records/display.h"
 #include "grf_fixture.h"
 #include "pictures/grf_format.h"
 #include "platform/graphics/graphics.h"
@@ -43,7 +44,7 @@ class SelfCheck : public GrfTest, public ::testing::WithParamInterface<Case> {
         EXPECT_FALSE(render(name).exited);
         DrawnScreen screen;
         screen.width = screen_metrics.max_x + 1;
-        screen.height = screen_metrics.max_y - 11;
+        screen.height = picture_area_bottom();
         for (int y = 0; y < screen.height; ++y) {
             for (int x = 0; x < screen.width; ++x)
                 screen.pixels.push_back(static_cast<uint8_t>(getpixel(x, y)));

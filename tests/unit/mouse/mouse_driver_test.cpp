@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -291,3 +292,29 @@ TEST_F(MouseDriverTest, SixHundredFortyWideScreensCountOneUnitPerPixel) {
 }
 
 }  // namespace
+
+// The host follows the program's own moves of the pointer, and only those: a reset and a set
+// position count, the player's moves and buttons and a clamp by new ranges do not.
+TEST_F(MouseDriverTest, PlacementsCountTheProgramsOwnMovesOfThePointer) {
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        uint32_t added;
+    };
+    const Step steps[] = {
+        {"reset", [] { driver_call(0); }, 1},
+        {"set position", [] { driver_call(4, 100, 50); }, 1},
+        {"set position to where it is", [] { driver_call(4, 100, 50); }, 1},
+        {"the player's move", [] { mouse_driver_move(300, 120); }, 0},
+        {"a button", [] { mouse_driver_button(MouseButton::left, true); }, 0},
+        {"a range that clamps", [] { driver_call(7, 0, 10); }, 0},
+        {"show", [] { driver_call(1); }, 0},
+        {"reset again", [] { driver_call(0); }, 1},
+    };
+    uint32_t count = mouse_pointer_placements();
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(mouse_pointer_placements(), count + step.added) << step.what;
+        count = mouse_pointer_placements();
+    }
+}

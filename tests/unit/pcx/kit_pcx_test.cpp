@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -357,15 +358,133 @@ TEST_F(KitPcxTest, PictureLargerThanTheScreenIsClipped) {
     EXPECT_EQ(std::count(screen.begin(), screen.end(), 1), 640 * 350);
 }
 
-TEST_F(KitPcxTest, FilesThatAreNoPicturesFail) {
-    start(Machine::vga, VGA, VGAMED);
+struct NoPictureCase {
+    const char* name;
+    Machine machine;
+    int driver, mode, type;
+};
+
+class KitNoPicture : public KitPcxTest, public ::testing::WithParamInterface<NoPictureCase> {};
+
+// Only a file that does not open fails the palette read; one that opens but is no picture reads as
+// "keep the colours", loads without touching a register, and fails the display step.
+TEST_P(KitNoPicture, OnlyAFileThatDoesNotOpenFailsThePaletteRead) {
+    const NoPictureCase& c = GetParam();
+    start(c.machine, c.driver, c.mode);
     fs::create_directory(temp_dir() / "X.PCX");
     write("EMPTY.PCX", {});
     write("TEXT.PCX", std::vector<uint8_t>(300, 'a'));
-    ASSERT_EQ(kit_pcx_set_display(5), 0);
-    for (const char* name : {"X.PCX", "EMPTY.PCX", "TEXT.PCX", "GONE.PCX"}) {
+    write("PNG.PCX", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'});
+    ASSERT_EQ(kit_pcx_set_display(c.type), 0);
+    const VideoFrame before = video_visible_frame();
+    for (const char* name : {"X.PCX", "GONE.PCX"}) {
         uint8_t palette[pcx_palette_buffer_size] = {};
-        EXPECT_NE(kit_pcx_read_palette(5, name, palette), 0) << name;
+        EXPECT_NE(kit_pcx_read_palette(c.type, name, palette), 0) << name;
         EXPECT_NE(kit_pcx_display_file(name, 0, 0, 0), 0) << name;
     }
+    for (const char* name : {"EMPTY.PCX", "TEXT.PCX", "PNG.PCX"}) {
+        uint8_t palette[pcx_palette_buffer_size] = {};
+        EXPECT_EQ(kit_pcx_read_palette(c.type, name, palette), 0) << name;
+        EXPECT_EQ(kit_pcx_set_palette(palette), 0) << name;
+        EXPECT_NE(kit_pcx_display_file(name, 0, 0, 0), 0) << name;
+        const VideoFrame after = video_visible_frame();
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(after.palette[i].r, before.palette[i].r) << name << " colour " << i;
+            EXPECT_EQ(after.palette[i].g, before.palette[i].g) << name << " colour " << i;
+            EXPECT_EQ(after.palette[i].b, before.palette[i].b) << name << " colour " << i;
+        }
+    }
 }
+
+// A picture displayed away from the left edge is clipped at the screen's right edge and bottom: no
+// row runs on into the next one, nor past the end of the page.
+TEST_F(KitPcxTest, APictureShownAwayFromTheCornerIsClippedAtTheRightAndTheBottom) {
+    struct Case {
+        const char* name;
+        int x, y;
+        int width, height;  // the file's picture, larger than what is left of the screen
+    };
+    const Case cases[] = {
+        {"the screen's width at x 100", 100, 10, 640, 20},
+        {"wider than the screen at x 1", 1, 40, 720, 8},
+        {"down to the last row at x 600", 600, 330, 640, 30},
+    };
+    start(Machine::vga, VGA, VGAMED);
+    ASSERT_EQ(kit_pcx_set_display(5), 0);
+    constexpr int ground = 9;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int bytes_per_line = (c.width + 7) / 8;
+        std::vector<uint8_t> file = pcx_header(c.width, c.height, 1, 4, bytes_per_line);
+        append_runs(file, std::vector<uint8_t>(static_cast<size_t>(4 * bytes_per_line * c.height), 0),
+                    static_cast<size_t>(bytes_per_line));
+        write("WIDE.PCX", file);
+        setfillstyle(SOLID_FILL, ground);
+        bar(0, 0, 639, 349);
+        ASSERT_EQ(kit_pcx_display_file("WIDE.PCX", c.x, c.y, 0), 0);
+        const VideoFrame frame = video_visible_frame();
+        const int bottom = std::min(349, c.y + c.height - 1);
+        for (int y = c.y - 1; y <= std::min(349, bottom + 1); ++y) {
+            for (int x = 0; x < 640; ++x) {
+                const bool in_picture = y >= c.y && y <= bottom && x >= c.x;
+                const uint8_t pixel = frame.pixels[static_cast<size_t>(y) * frame.width + x];
+                ASSERT_EQ(pixel, in_picture ? 0 : ground) << x << "," << y;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KitNoPicture,
+                         ::testing::Values(NoPictureCase{"ega_350", Machine::vga, VGA, VGAMED, 5},
+                                           NoPictureCase{"ega_200", Machine::ega64, EGA64, EGA64LO, 3},
+                                           NoPictureCase{"cga_four", Machine::cga, CGA, CGAC1, 0},
+                                           NoPictureCase{"cga_two", Machine::cga, CGA, CGAHI, 1}),
+                         [](const ::testing::TestParamInfo<NoPictureCase>& param_info) {
+                             return std::string(param_info.param.name);
+                         });
+
+struct HeaderColoursCase {
+    const char* name;
+    Machine machine;
+    int driver, mode, type;
+    bool header_gives_all;  // the header's sixteen entries all set, or only the picture's four
+};
+
+class KitHeaderColours : public KitPcxTest, public ::testing::WithParamInterface<HeaderColoursCase> {};
+
+// A four-colour file (one bit, two planes) on a sixteen-colour screen: the registers past its four
+// take the header's colours where the header gives them, else the usual ones, never black.
+TEST_P(KitHeaderColours, RegistersPastThePicturesColoursAreNeverLeftBlack) {
+    const HeaderColoursCase& c = GetParam();
+    start(c.machine, c.driver, c.mode);
+    std::vector<uint8_t> file = pcx_header(8, 1, 1, 2, 1);
+    const int given = c.header_gives_all ? 16 : 4;
+    for (int i = 0; i < given; ++i) {
+        const Rgb color = i == 15 ? Rgb{255, 255, 255} : gfx_rgbi_color(15 - i);
+        file[16 + 3 * i] = color.r;
+        file[17 + 3 * i] = color.g;
+        file[18 + 3 * i] = color.b;
+    }
+    append_runs(file, {0xF0, 0xCC}, 1);
+    write("FOUR.PCX", file);
+    ASSERT_EQ(show(c.type, "FOUR.PCX"), 0);
+    EXPECT_EQ(screen_part(8, 1), (std::vector<uint8_t>{3, 3, 1, 1, 2, 2, 0, 0}));
+    const VideoFrame frame = video_visible_frame();
+    for (int i = 0; i < 16; ++i) {
+        const Rgb want = c.header_gives_all || i < 4 ? (i == 15 ? Rgb{255, 255, 255} : gfx_rgbi_color(15 - i))
+                                                     : gfx_rgbi_color(i);
+        EXPECT_EQ(frame.palette[i].r, want.r) << i;
+        EXPECT_EQ(frame.palette[i].g, want.g) << i;
+        EXPECT_EQ(frame.palette[i].b, want.b) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KitHeaderColours,
+    ::testing::Values(HeaderColoursCase{"ega_350_sixteen_given", Machine::vga, VGA, VGAMED, 5, true},
+                      HeaderColoursCase{"ega_350_four_given", Machine::vga, VGA, VGAMED, 5, false},
+                      HeaderColoursCase{"ega_200_sixteen_given", Machine::ega64, EGA64, EGA64LO, 3, true},
+                      HeaderColoursCase{"ega_200_four_given", Machine::ega64, EGA64, EGA64LO, 3, false}),
+    [](const ::testing::TestParamInfo<HeaderColoursCase>& param_info) {
+        return std::string(param_info.param.name);
+    });

@@ -395,6 +395,8 @@ TEST_F(DosFilesTest, AnEntrySwappedForAPipeNeverBlocksTheOpen) {
         20000);
     ASSERT_TRUE(outcome.finished) << "an open waited on the pipe";
     EXPECT_GT(outcome.succeeded, 0) << "the regular file should open between swaps";
+    EXPECT_GT(outcome.held, 0);
+    EXPECT_EQ(outcome.held_succeeded, outcome.held) << "the plain file held in place should open every time";
 }
 
 TEST_F(DosFilesTest, OpenFilesAreLimitedAndReleased) {

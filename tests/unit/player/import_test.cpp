@@ -115,6 +115,17 @@ TEST_F(ImportTest, PhotographsOfEveryKindBecomePicturesThatShowThem) {
             return write_jpeg(path, JpegPhoto{w, h, grey, progressive, quarters(w, h, grey)});
         };
     };
+    // CMYK as photo editors write it, inverted as its Adobe marker says (255 is no ink).
+    const auto jpeg_cmyk = [](int w, int h) {
+        return [=](const std::string& path) {
+            JpegPhoto photo{w, h, false, false, {}};
+            photo.cmyk = true;
+            const std::vector<uint8_t> rgb = quarters(w, h, false);
+            for (size_t i = 0; i < rgb.size(); i += 3)
+                photo.pixels.insert(photo.pixels.end(), {rgb[i], rgb[i + 1], rgb[i + 2], 255});
+            return write_jpeg(path, photo);
+        };
+    };
     const auto png_rgb = [](int w, int h) {
         return [=](const std::string& path) {
             std::string error;
@@ -137,6 +148,7 @@ TEST_F(ImportTest, PhotographsOfEveryKindBecomePicturesThatShowThem) {
     const Case cases[] = {
         {"wide.jpg", jpeg(1600, 1200, false, false), false},
         {"portrait.jpeg", jpeg(300, 900, false, true), false},
+        {"cmyk.jpg", jpeg_cmyk(800, 600), false},
         {"grey.jpg", jpeg(200, 200, true, false), true},
         {"screen.png", png_rgb(640, 339), false},
         {"panorama.png", png_rgb(3000, 400), false},
@@ -299,6 +311,9 @@ TEST_F(ImportTest, APhotographSwappedForAPipeNeverBlocksTheImport) {
         photo, contents, [&] { return run({photo}, player_).status == 0; }, 100);
     ASSERT_TRUE(outcome.finished) << "an import waited on the pipe";
     EXPECT_GT(outcome.succeeded, 0) << "the plain file should import between swaps";
+    EXPECT_GT(outcome.held, 0);
+    EXPECT_EQ(outcome.held_succeeded, outcome.held)
+        << "the plain file held in place should import every time";
 }
 
 }  // namespace

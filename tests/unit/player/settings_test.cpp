@@ -83,6 +83,12 @@ TEST_F(SettingsTest, LinesAreReadLenientlyAndBadOnesAreReportedByNumber) {
     DesktopOptions last_size;
     last_size.width = 1024;
     last_size.height = 768;
+    DesktopOptions smallest;
+    smallest.width = 160;
+    smallest.height = 120;
+    DesktopOptions largest;
+    largest.width = 5120;
+    largest.height = 3840;
     const Case cases[] = {
         {"empty", "", {}, "", "", "", {}},
         {"comments and blanks", "# a comment\n\n   \n\t# indented\n", {}, "", "", "", {}},
@@ -102,6 +108,16 @@ TEST_F(SettingsTest, LinesAreReadLenientlyAndBadOnesAreReportedByNumber) {
          "",
          "",
          {}},
+        {"the smallest window", "window-size = 160x120\n", smallest, "", "", "", {}},
+        {"the largest window", "window-size = 5120x3840\n", largest, "", "", "", {}},
+        {"just outside the sizes",
+         "window-size = 159x120\nwindow-size = 160x119\nwindow-size = 5121x3840\nwindow-size = 5120x3841\n",
+         {},
+         "",
+         "",
+         "",
+         {":1: window-size takes", ":2: window-size takes", ":3: window-size takes",
+          ":4: window-size takes"}},
         {"bad lines",
          "just words\n= value\nfullscreen = maybe\nwindow-size = 10x10\nwindow-size = 800*600\n"
          "window-position = a,b\ndir = relative/path\nlpt1 = relative.prn\ndir = " +
@@ -222,6 +238,8 @@ TEST_F(SettingsTest, AFileSwappedForAPipeNeverBlocksTheRead) {
         5000);
     ASSERT_TRUE(outcome.finished) << "a read waited on the pipe";
     EXPECT_GT(outcome.succeeded, 0) << "the plain file should read between swaps";
+    EXPECT_GT(outcome.held, 0);
+    EXPECT_EQ(outcome.held_succeeded, outcome.held) << "the plain file held in place should read every time";
 }
 
 TEST_F(SettingsTest, TheWindowIsKeptAndEveryOtherLineStaysAsItWas) {
@@ -241,9 +259,10 @@ TEST_F(SettingsTest, TheWindowIsKeptAndEveryOtherLineStaysAsItWas) {
               "# my settings\n"
               "level = MASTER\n"
               "this line is no setting\n"
-              "window-size   =   1000x750\n"
+              "window-size   =   1000x750   \n"
               "fullscreen = no\n"
-              "window-position = 30,40\n");
+              "window-position = 30,40\n")
+        << "the blanks after a value are the line's own";
     EXPECT_EQ(names_in(conf().parent_path()), std::vector<std::string>{"tessaro.conf"})
         << "no temporary left";
 
@@ -251,6 +270,23 @@ TEST_F(SettingsTest, TheWindowIsKeptAndEveryOtherLineStaysAsItWas) {
     fs::remove(conf());
     ASSERT_TRUE(save_settings(&loaded, cl, WindowPlacement{true, 30, 40, 1000, 750, false}, &why)) << why;
     EXPECT_FALSE(fs::exists(conf()));
+}
+
+// A key given twice is read from its last line, so that is the line a new value goes to; the
+// first stays as the player wrote it.
+TEST_F(SettingsTest, AKeyGivenTwiceIsWrittenWhereItWasRead) {
+    write_conf("window-size = 800x600\nfullscreen = no\nwindow-size = 1024x768\n");
+    std::vector<std::string> messages;
+    LoadedSettings loaded;
+    const CommandLine cl = load({}, &messages, &loaded);
+    ASSERT_EQ(cl.desktop.width, 1024);
+    std::string why;
+    ASSERT_TRUE(save_settings(&loaded, cl, WindowPlacement{true, 30, 40, 640, 480, false}, &why)) << why;
+    EXPECT_EQ(read_text(conf()),
+              "window-size = 800x600\nfullscreen = no\nwindow-size = 640x480\nwindow-position = 30,40\n");
+    const CommandLine again = load({}, &messages);
+    EXPECT_EQ(again.desktop.width, 640);
+    EXPECT_EQ(again.desktop.height, 480);
 }
 
 // Which values a run keeps: the window unless an option chose it, and with --save-settings the
@@ -334,6 +370,173 @@ TEST_F(SettingsTest, AtomicWritesReplaceWholeFilesOrNothing) {
         fs::permissions(dir, fs::perms::owner_all);
         EXPECT_EQ(read_text(dir / "real.conf"), "new text\n");
     }
+}
+
+}  // namespace
+
+namespace {
+
+const WindowPlacement closed_window{true, 30, 40, 1000, 750, false};
+
+// Writing back: the file as it is at the close, not as it was at the start, with only the kept
+// keys' values changed and every other byte as it was.
+TEST_F(SettingsTest, SavingRereadsTheFileAndChangesOnlyTheKeptValues) {
+    struct Case {
+        const char* name;
+        std::string at_start;   // what load_settings reads
+        std::string meanwhile;  // what the file holds when the window closes
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"lines added meanwhile", "window-size = 800x600\n",
+         "window-size = 800x600\nlpt1 = lp\n# written by another window\nno-aspect = yes\n",
+         "window-size = 1000x750\nlpt1 = lp\n# written by another window\nno-aspect = yes\n"
+         "window-position = 30,40\nfullscreen = no\n"},
+        {"CRLF line ends", "window-size = 800x600\r\nfullscreen = no\r\n",
+         "window-size = 800x600\r\nfullscreen = no\r\n# mine\r\n",
+         "window-size = 1000x750\r\nfullscreen = no\r\n# mine\r\nwindow-position = 30,40\r\n"},
+        {"a comment after a value", "window-size = 800x600   # my monitor\nfullscreen = no #\n",
+         "window-size = 800x600   # my monitor\nfullscreen = no #\n",
+         "window-size = 1000x750   # my monitor\nfullscreen = no #\nwindow-position = 30,40\n"},
+        {"no line end on the last line", "fullscreen = no", "fullscreen = no",
+         "fullscreen = no\n"
+         "window-size = 1000x750\nwindow-position = 30,40\n"},
+        {"a key's later line changed, the earlier kept", "window-size = 640x480\nwindow-size = 800x600\n",
+         "window-size = 640x480\nwindow-size = 800x600\n",
+         "window-size = 640x480\nwindow-size = 1000x750\nwindow-position = 30,40\nfullscreen = no\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_conf(c.at_start);
+        std::vector<std::string> messages;
+        LoadedSettings loaded;
+        const CommandLine cl = load({}, &messages, &loaded);
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        write_conf(c.meanwhile);
+        std::string why;
+        ASSERT_TRUE(save_settings(&loaded, cl, closed_window, &why)) << why;
+        EXPECT_EQ(why, "");
+        EXPECT_EQ(read_text(conf()), c.expected);
+    }
+}
+
+// The kept values read back as they were written: a comment after a value is no part of it.
+TEST_F(SettingsTest, ACommentAfterAValueIsNoPartOfIt) {
+    write_conf("fullscreen = yes # always\nwindow-size = 800x600\t#\nlpt2 = /tmp/a#b.prn\n");
+    std::vector<std::string> messages;
+    const CommandLine cl = load({}, &messages);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_TRUE(cl.desktop.fullscreen);
+    EXPECT_EQ(cl.desktop.width, 800);
+    EXPECT_EQ(cl.lpt[1], "/tmp/a#b.prn") << "a # inside a word is the value's own";
+}
+
+// A settings file reached through links is written where the links lead, with that file's
+// permissions; one the player made read-only is left as it is, and the run says so.
+TEST_F(SettingsTest, LinksAreWrittenThroughAndReadOnlyFilesLeftAlone) {
+    const fs::path elsewhere = temp_path("elsewhere");
+    struct Case {
+        const char* name;
+        std::function<fs::path()> make;  // makes the settings and gives the file holding them
+        fs::perms perms;
+        bool written;
+    };
+    const auto real_file = [&](fs::perms perms) {
+        fs::create_directories(elsewhere);
+        std::ofstream(elsewhere / "real.conf") << "# mine\nfullscreen = no\n";
+        fs::permissions(elsewhere / "real.conf", perms);
+        return elsewhere / "real.conf";
+    };
+    const fs::perms private_rw = fs::perms::owner_read | fs::perms::owner_write;
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const Case cases[] = {
+        {"a link to a private file",
+         [&] {
+             const fs::path real = real_file(private_rw);
+             fs::create_directories(conf().parent_path());
+             fs::create_symlink(fs::relative(real, conf().parent_path()), conf());
+             return real;
+         },
+         private_rw, true},
+        {"a chain of links",
+         [&] {
+             const fs::path real = real_file(private_rw);
+             fs::create_symlink(real, elsewhere / "middle.conf");
+             fs::create_directories(conf().parent_path());
+             fs::create_symlink(elsewhere / "middle.conf", conf());
+             return real;
+         },
+         private_rw, true},
+        {"a read-only file",
+         [&] {
+             fs::create_directories(conf().parent_path());
+             std::ofstream(conf()) << "# mine\nfullscreen = no\n";
+             fs::permissions(conf(), read_only);
+             return conf();
+         },
+         read_only, false},
+        {"a link to a read-only file",
+         [&] {
+             const fs::path real = real_file(read_only);
+             fs::create_directories(conf().parent_path());
+             fs::create_symlink(real, conf());
+             return real;
+         },
+         read_only, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(temp_path("config"));
+        fs::remove_all(elsewhere);
+        const fs::path real = c.make();
+        std::vector<std::string> messages;
+        LoadedSettings loaded;
+        const CommandLine cl = load({}, &messages, &loaded);
+        std::string why;
+        EXPECT_TRUE(save_settings(&loaded, cl, closed_window, &why)) << "nothing was lost: " << why;
+        EXPECT_EQ(read_text(real), c.written ? "# mine\nfullscreen = no\nwindow-size = 1000x750\n"
+                                               "window-position = 30,40\n"
+                                             : "# mine\nfullscreen = no\n");
+        EXPECT_EQ(fs::status(real).permissions(), c.perms);
+        if (c.written) {
+            EXPECT_EQ(why, "");
+        } else {
+            EXPECT_NE(why.find("read-only"), std::string::npos) << why;
+            EXPECT_NE(why.find(conf().string()), std::string::npos) << "names the file: " << why;
+        }
+        if (real != conf()) {
+            EXPECT_TRUE(fs::is_symlink(conf())) << "the link stays a link";
+        }
+        fs::permissions(real, fs::perms::owner_all);
+    }
+}
+
+// A value that would not read back as itself (a line break would make a second line, a " #" would
+// start a comment) is not kept, and the run says so; the other values are.
+TEST_F(SettingsTest, ANameThatCannotBeOneLineIsNotKept) {
+    const std::string cwd = fs::current_path().string();
+    fs::current_path(temp_dir());
+    const char* const names[] = {"pics\nfullscreen = yes", "pics\r", "my #1 pictures", "pics "};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        fs::remove_all(temp_path("config"));
+        fs::create_directories(temp_path(name));
+        std::vector<std::string> messages;
+        LoadedSettings loaded;
+        const CommandLine cl = load({"--save-settings", "--dir", name, "--lpt1", "lp"}, &messages, &loaded);
+        std::string why;
+        ASSERT_TRUE(save_settings(&loaded, cl, closed_window, &why)) << why;
+        EXPECT_NE(why.find("dir"), std::string::npos) << why;
+        EXPECT_NE(why.find("not kept"), std::string::npos) << why;
+        messages.clear();
+        const CommandLine again = load({}, &messages);
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        EXPECT_EQ(again.dir, "") << "no dir line";
+        EXPECT_FALSE(again.desktop.fullscreen);
+        EXPECT_EQ(again.lpt[0], "lp") << "the other values are kept";
+        EXPECT_EQ(again.desktop.width, 1000);
+    }
+    fs::current_path(cwd);
 }
 
 }  // namespace

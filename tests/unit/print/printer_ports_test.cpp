@@ -99,6 +99,7 @@ TEST_F(PrinterPortsTest, ByteFileGetsTheRawStreamAppended) {
     std::ofstream(file, std::ios::binary) << "OLD";
     route_printers(host, "", file.string(), temp_dir().string());
     send(1, {0x1B, '1', 'A', 0x0C, 0x00, 0xFF, 0x0C});
+    printer_print_ended(1);
     EXPECT_EQ(file_text(file), std::string("OLD\x1b"
                                            "1A\x0c\x00\xff\x0c",
                                            10));

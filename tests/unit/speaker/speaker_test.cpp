@@ -1,10 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/devices/clock.h"
@@ -169,6 +172,34 @@ TEST_F(SpeakerTest, RecordingThatNeverSoundsIsSilentAndComplete) {
     EXPECT_NEAR(static_cast<double>(wav.samples.size()), static_cast<double>(nearest_sample_of_ms(123)), 1.0);
     for (int16_t sample : wav.samples)
         ASSERT_EQ(sample, 0);
+}
+
+// A recording into a pipe (another program's input) cannot go back to its header: it streams, and
+// its close is no lost write.
+TEST_F(SpeakerTest, RecordingIntoAPipeStreamsAndClosesWhole) {
+    const std::string fifo = temp_path("wave.fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_TRUE(wav_recorder_open(fifo));
+    fcntl(reader, F_SETFL, 0);
+    std::string received;
+    std::thread drain([&] {
+        char chunk[4096];
+        for (ssize_t got; (got = read(reader, chunk, sizeof chunk)) > 0;)
+            received.append(chunk, static_cast<size_t>(got));
+    });
+    kit_set_frequency(440);
+    kit_speaker(1);
+    delay(100);
+    EXPECT_TRUE(wav_recorder_close()) << "nothing was lost";
+    drain.join();
+    close(reader);
+    ASSERT_GE(received.size(), 44u);
+    EXPECT_EQ(received.substr(0, 4), "RIFF");
+    EXPECT_EQ(received.substr(8, 4), "WAVE");
+    EXPECT_NEAR(static_cast<double>(received.size() - 44) / 2, static_cast<double>(nearest_sample_of_ms(100)),
+                1.0);
 }
 
 TEST_F(SpeakerTest, RecorderRefusesAPathItCannotCreate) {

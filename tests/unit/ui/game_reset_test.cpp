@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "app/records/display.h"
+#include "app/records/game_start.h"
 #include "app/records/game_state.h"
+#include "app/records/outcome_hooks.h"
 #include "board/records/board.h"
 #include "input/records/mouse.h"
 #include "pictures/chooser.h"
@@ -57,6 +59,28 @@ TEST_F(GameResetTest, RecordsGoBackToTheirStateBeforeStartUp) {
     EXPECT_EQ(mouse_event->condition, 0);
     EXPECT_FALSE(mouse_installed);
     EXPECT_EQ(mouse_limits.right, 0);
+}
+
+TEST_F(GameResetTest, TheStartRecordAndTheOutcomeHooksGoBackToAPlainStart) {
+    game_start.level = 4;
+    game_start.sound_on = 0;
+    game_start.picture_given = 1;
+    std::strcpy(game_start.picture_path, "BETA.GRF");
+    game_start.arrangement[0] = 3;
+    game_start.arranged_tiles = 9;
+    outcome_hooks.puzzle_started = [](const PuzzleStarted&) {};
+    outcome_hooks.puzzle_graded = [](const PuzzleGraded&) { return true; };
+
+    game_reset();
+
+    EXPECT_EQ(game_start.level, 1) << "NOVICE";
+    EXPECT_EQ(game_start.sound_on, 1);
+    EXPECT_EQ(game_start.picture_given, 0);
+    EXPECT_STREQ(game_start.picture_path, "TESSARO.GRF");
+    EXPECT_EQ(game_start.arranged_tiles, 0);
+    EXPECT_EQ(game_start.arrangement[0], 0);
+    EXPECT_EQ(outcome_hooks.puzzle_started, nullptr);
+    EXPECT_EQ(outcome_hooks.puzzle_graded, nullptr);
 }
 
 TEST_F(GameResetTest, MenusForgetTheSelectionsTheyRemember) {

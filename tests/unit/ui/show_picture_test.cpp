@@ -105,7 +105,11 @@ TEST_P(ShowPcx, CallsTheKitInOrderAndReportsTheFailingStep) {
     EXPECT_TRUE(player_.finished());
     if (fails) {
         EXPECT_EQ(game_flags.picture_ready, 0);
-        EXPECT_EQ(trace_.statuses().back(), std::string(c.message) + ":PRESS ANY KEY");
+        // A failing display step comes after the screen was cleared and the file's name shown.
+        std::vector<std::string> shown = {std::string(c.message) + ":PRESS ANY KEY"};
+        if (!c.kit_calls.empty() && c.kit_calls.back() == "pcx_display_file failed")
+            shown.insert(shown.begin(), "SHOT.PCX");
+        EXPECT_EQ(trace_.statuses(), shown);
         EXPECT_GE(clock_ms() - start, 500);
         EXPECT_TRUE(trace_.of("picture").empty());
         return;
@@ -164,8 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                 VGAMED,
                 5,
                 "text",
-                {"pcx_set_display", "pcx_read_palette failed"},
-                "PCX Get Palette Error"},
+                {"pcx_set_display", "pcx_read_palette", "pcx_set_palette", "pcx_display_file failed"},
+                "PCX Display Error"},
         PcxCase{"missing_file_without_palette",
                 Machine::egamono,
                 EGAMONO,

@@ -17,6 +17,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/video.h"
 #include "platform/machine.h"
+#include "ui/records/status_line.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -68,7 +69,7 @@ class TitleScreenTest : public UiTest {
     static std::vector<std::pair<int, int>> fan_ends() {
         std::vector<std::pair<int, int>> ends;
         for (int x = 0; x < screen_metrics.max_x; x += screen_metrics.max_x / 16)
-            ends.push_back({x, screen_metrics.max_y - 11});
+            ends.push_back({x, picture_area_bottom()});
         return ends;
     }
 
@@ -210,3 +211,60 @@ TEST_F(TitleScreenTest, KeyPressedDuringTheAnimationEndsTheTuneAfterItsFirstStri
 }
 
 }  // namespace
+
+struct CreditsCase {
+    const char* name;
+    uint8_t mouse_on;
+    std::vector<std::string> told;      // words of the mode the game starts in
+    std::vector<std::string> not_told;  // words of the other mode, which does nothing there
+};
+
+class TitleCreditsByMode : public TitleScreenTest, public ::testing::WithParamInterface<CreditsCase> {};
+
+// The credits tell how to play in the mode the game starts in, and the title draws those lines.
+TEST_P(TitleCreditsByMode, TellTheModeTheGameStartsInAndAreTheLinesDrawn) {
+    const CreditsCase& c = GetParam();
+    std::string text;
+    for (const char* line : title_credits(c.mouse_on)) {
+        EXPECT_LE(std::strlen(line), 39u) << line;
+        text += std::string(line) + " ";
+    }
+    for (const std::string& word : c.told)
+        EXPECT_NE(text.find(word), std::string::npos) << word;
+    for (const std::string& word : c.not_told)
+        EXPECT_EQ(text.find(word), std::string::npos) << word;
+
+    start(screens[0]);
+    game_settings.mouse_on = c.mouse_on;
+    play({any_key()});
+    title_screen();
+    const ScreenMetrics& m = screen_metrics;
+    const int top = 2 * m.text_h + 2;  // below the heading
+    const int bottom = top + 8 * (m.text_h + 2);
+    auto credit_rows = [&] {
+        std::vector<bool> lit;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x <= m.max_x; ++x)
+                lit.push_back(pixel(x, y) != 0);
+        return lit;
+    };
+    const std::vector<bool> drawn = credit_rows();
+    cleardevice();
+    settextjustify(CENTER_TEXT, TOP_TEXT);
+    int x = m.center_x;
+    int y = m.text_h;
+    draw_text_line(CENTER_TEXT, &x, &y, "%s", credit_line);
+    for (const char* line : title_credits(c.mouse_on))
+        draw_text_line(CENTER_TEXT, &x, &y, "%s", line);
+    EXPECT_EQ(drawn, credit_rows());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, TitleCreditsByMode,
+    ::testing::Values(CreditsCase{"mouse",
+                                  1,
+                                  {"Left button", "right button", "middle button", "pointer"},
+                                  {"Arrows", "Space", "Esc", "Enter"}},
+                      CreditsCase{
+                          "keys", 0, {"Arrows", "Space", "V peeks", "Esc", "Enter"}, {"button", "pointer"}}),
+    CaseName());

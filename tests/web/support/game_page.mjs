@@ -4,6 +4,7 @@ import puppeteer from 'puppeteer-core';
 
 import {serve} from '../../../tools/web/serve.mjs';
 import {chromium, siteDir} from './environment.mjs';
+import {longPressMs} from '../../../host/web/page/touch_buttons.mjs';
 import {lastEvent} from './player.mjs';
 
 // The headless script's key names as the browser names them.
@@ -11,13 +12,15 @@ const browserKeys = {Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right:
                      PgDn: 'PageDown', Esc: 'Escape', Space: ' '};
 
 export class GamePage {
-  static async open(query, {viewport = {width: 1024, height: 800}} = {}) {
+  // `touch`: a phone's screen, where every click is a gesture of fingers (tap, long press, two fingers).
+  static async open(query, {viewport = {width: 1024, height: 800}, touch = false} = {}) {
     const {server, url} = await serve(siteDir);
     // Chromium refuses its sandbox to root.
     const args = process.getuid?.() === 0 ? ['--no-sandbox'] : [];
     const browser = await puppeteer.launch({executablePath: chromium(), headless: true, args});
     const game = new GamePage(server, url, browser, await browser.newPage());
-    await game.page.setViewport(viewport);
+    game.touch = touch;
+    await game.page.setViewport({...viewport, hasTouch: touch, isMobile: touch});
     await game.load(query);
     return game;
   }
@@ -96,6 +99,10 @@ export class GamePage {
   // the page makes in one go: the browser's own input comes one button at a time.
   async click(x, y, button = 'left') {
     const at = await this.pagePoint(x, y);
+    if (this.touch) {
+      await this.gesture(at, button);
+      return;
+    }
     if (button !== 'both') {
       await this.page.mouse.click(at.x, at.y, {button});
       return;
@@ -106,6 +113,16 @@ export class GamePage {
         pointer.dispatchEvent(new MouseEvent(type, {button, clientX, clientY, bubbles: true, cancelable: true}));
       }
     }, at);
+  }
+
+  // The gesture a phone's player makes for `button`: a tap, a long press held past its time (right),
+  // or a tap of two fingers side by side (middle), as the touch screen reports them.
+  async gesture(at, button) {
+    this.cdp ??= await this.page.createCDPSession();
+    const fingers = button === 'middle' ? [at, {x: at.x + 40, y: at.y}] : [at];
+    await this.cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: fingers});
+    if (button === 'right') await new Promise((done) => setTimeout(done, longPressMs + 300));
+    await this.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
   }
 
   // Plays with `player` as the native driver does at each poll: at each moment the game asked for
