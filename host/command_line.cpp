@@ -30,7 +30,7 @@ bool takes_value(std::string_view name) {
     return name == "--dir" || name == "--machine" || name == "--seed" || name == "--speed" ||
            name == "--script" || name == "--trace" || name == "--wav" || name == "--lpt1" ||
            name == "--lpt2" || name == "--scale" || name == "--level" || name == "--picture" ||
-           name == "--puzzle" || name == "--grades-file";
+           name == "--puzzle" || name == "--grades-file" || name == "--record" || name == "--replay";
 }
 
 bool apply_value(const std::string& name, const std::string& value, CommandLine* out, std::string* error) {
@@ -67,6 +67,9 @@ bool apply_value(const std::string& name, const std::string& value, CommandLine*
     } else if (name == "--lpt1" || name == "--lpt2") {
         if (!valid_printer_destination(value)) return fail(error, name + " takes lp or a file path");
         out->lpt[name == "--lpt1" ? 0 : 1] = value;
+    } else if (name == "--record" || name == "--replay") {
+        if (value.empty() || value == "-") return fail(error, name + " needs a file");
+        (name == "--record" ? out->record : out->replay) = value;
     } else if (name == "--level") {
         if (!parse_number(value, 0, 4, &out->level)) {
             return fail(error, "--level takes 0 (KID'S), 1 (NOVICE), 2 (MEDIUM), 3 (EXPERT) or 4 (MASTER)");
@@ -183,6 +186,10 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine* out, std
         }
     }
     if (!out->script.empty() && !out->headless) return fail(error, "--script needs --headless");
+    if (!out->record.empty() && !out->replay.empty())
+        return fail(error, "--record and --replay exclude each other");
+    if (!out->replay.empty() && !out->script.empty())
+        return fail(error, "--replay takes its input from the recording, not from --script");
     if (out->import) {
         if (out->given.size() > 1) return fail(error, "--import takes only the files to import");
         if (out->game_args.empty()) return fail(error, "--import needs the files to import");
@@ -219,6 +226,9 @@ const char* usage_text() {
            "  --wav FILE             record the speaker to a WAV file\n"
            "  --lpt1 DEST, --lpt2 DEST  printer port output: a file for the raw bytes, or lp for the\n"
            "                         print queue (default: PNG pages in the current directory)\n"
+           "  --record FILE          record every input with its emulated time, to replay the game\n"
+           "  --replay FILE          play a recording back (in the window at its pace, Esc ends it;\n"
+           "                         headless at once)\n"
            "  --fullscreen, --scale N, --integer-scaling, --no-aspect   window options\n"
            "  --save-settings        also keep the options given in the settings file\n"
            "  --import FILE...       turn PNG or JPEG photographs into the player's own PCX pictures\n"

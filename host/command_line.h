@@ -16,6 +16,8 @@ struct CommandLine {
     std::string trace;   // "-" for standard output; empty: no trace
     std::string wav;
     std::string lpt[2];  // empty: the emulated printer
+    std::string record;  // write every input of the game here
+    std::string replay;  // play this recording back
     DesktopOptions desktop;
     bool help = false;
     bool version = false;

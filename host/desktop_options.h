@@ -25,7 +25,8 @@ struct WindowPlacement {
 };
 
 // What the window's title says. The program writes it as the game goes (the picture, the level,
-// the best grade kept and the puzzle's code); the desktop host shows it when it changes.
+// the best grade kept and the puzzle's code); the desktop host shows it when it changes, the web
+// host beside its canvas.
 struct WindowTitle {
     std::string text = "Tessaro";
 };

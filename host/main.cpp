@@ -1,7 +1,10 @@
 // tessaro: brings up the emulated PC from the command line, gives it a host and runs the game.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -24,6 +27,9 @@
 #include "host/player/settings.h"
 #include "host/player/start_options.h"
 #include "host/player/utc_date.h"
+#include "host/replay/recording_host.h"
+#include "host/replay/replay_host.h"
+#include "host/replay/replay_start.h"
 #include "host/standard_streams.h"
 #include "platform/devices/printer_ports.h"
 #include "platform/host.h"
@@ -115,8 +121,8 @@ std::unique_ptr<Host> make_window_host(const CommandLine& cl, WindowPlacement* w
 }
 #endif
 #if defined(TESSARO_HAVE_WEB)
-std::unique_ptr<Host> make_page_host(const CommandLine& cl, WindowPlacement*, const WindowTitle*) {
-    return create_web_host(output_destinations(cl));
+std::unique_ptr<Host> make_page_host(const CommandLine& cl, WindowPlacement*, const WindowTitle* title) {
+    return create_web_host(output_destinations(cl), title);
 }
 #endif
 
@@ -153,6 +159,24 @@ void tell_refusal(const CommandLine& cl, int status) {
     }
 }
 
+// The host that shows the game, wrapped in a recording or a replaying host when asked for.
+std::unique_ptr<Host> make_wrapped_host(const CommandLine& cl, WindowPlacement* window,
+                                        const WindowTitle* title, const Recording& replay,
+                                        RecordingHost** recorder) {
+    std::unique_ptr<Host> host = make_host(cl, window, title);
+    if (!cl.replay.empty()) return std::make_unique<ReplayHost>(std::move(host), replay, !cl.headless);
+    if (cl.record.empty()) return host;
+    const int fd = open_output_file(cl.record, OutputOpen::truncate);
+    std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "w");
+    if (file == nullptr) {
+        if (fd >= 0) close(fd);
+        throw StartupError{"cannot write the recording \"" + cl.record + "\""};
+    }
+    auto recording = std::make_unique<RecordingHost>(std::move(host), file, recording_start(cl));
+    *recorder = recording.get();
+    return recording;
+}
+
 int run_game(const CommandLine& cl) {
     std::vector<std::string> args = {"TESSARO"};
     args.insert(args.end(), cl.game_args.begin(), cl.game_args.end());
@@ -176,7 +200,8 @@ void refuse_output_over_script(const CommandLine& cl) {
     const std::pair<const char*, const std::string*> outputs[] = {{"trace", &cl.trace},
                                                                   {"recording", &cl.wav},
                                                                   {"--lpt1 file", &cl.lpt[0]},
-                                                                  {"--lpt2 file", &cl.lpt[1]}};
+                                                                  {"--lpt2 file", &cl.lpt[1]},
+                                                                  {"--record file", &cl.record}};
     for (const auto& [what, path] : outputs) {
         std::error_code ec;
         if (!path->empty() && *path != "-" && fs::equivalent(*path, cl.script, ec)) {
@@ -208,7 +233,8 @@ void choose_start(const CommandLine& cl, WindowTitle* title) {
     OutcomeKeeping keeping;
     std::string why;
     if (!start_from_options(cl, &keeping.choice, &why)) throw StartupError{why};
-    keeping.grades_path = grades_path(cl);
+    // A replay keeps no records: its results are the recorded game's.
+    keeping.grades_path = cl.replay.empty() ? grades_path(cl) : std::string();
     if (!utc_date(&keeping.today, &why)) throw StartupError{why};
     keeping.title = title;
     keep_outcomes(keeping);
@@ -271,9 +297,18 @@ int main(int argc, char** argv) {
     WindowPlacement window;
     WindowTitle title;
     std::unique_ptr<Host> host;
+    RecordingHost* recorder = nullptr;
+    Recording replay;
     try {
+        if (!cl.replay.empty() && !load_recording(cl.replay, &cl, &replay, &error)) throw StartupError{error};
+        // A recording names the seed, so that the replay draws the same scramble.
+        if (!cl.record.empty() && !cl.machine.has_seed) {
+            cl.machine.has_seed = true;
+            cl.machine.seed = static_cast<uint32_t>(std::time(nullptr));
+        }
         start_up(cl, &title);
-        host = make_host(cl, &window, &title);
+        if (!cl.replay.empty() && !same_pictures(replay, &error)) throw StartupError{error};
+        host = make_wrapped_host(cl, &window, &title, replay, &recorder);
         host_install(host.get());
         status = run_game(cl);
     } catch (const StartupError& failure) {
@@ -293,6 +328,10 @@ int main(int argc, char** argv) {
     std::string why;
     if (!save_settings(&settings, cl, window, &why)) status = exit_failure;
     if (!why.empty()) std::fprintf(stderr, "tessaro: %s\n", why.c_str());
+    if (recorder != nullptr && !recorder->finish()) {
+        std::fprintf(stderr, "tessaro: the recording \"%s\" could not be written\n", cl.record.c_str());
+        status = exit_failure;
+    }
     if (!recorded || trace_write_failed()) status = exit_failure;
     TraceEvent("exit").field("status", static_cast<long>(status));
     if (!trace_close()) status = exit_failure;

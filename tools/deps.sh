@@ -14,7 +14,7 @@ fi
 set_name=${1:-test}
 play_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libjpeg62-turbo-dev)
 test_packages=(clang-format git libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox
-               desktop-file-utils appstream lintian emscripten chromium)
+               desktop-file-utils appstream lintian debhelper emscripten chromium)
 case "$set_name" in
   play) packages=("${play_packages[@]}") ;;
   test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks a Debian package of Tessaro (the .deb tools/package.sh built, or the one given): lintian
-# (errors fail, the rest is listed), then installs it with dpkg into a scratch root, validates the
+# --pedantic (errors and warnings fail, the info and pedantic tags are listed), then installs it with dpkg into a scratch root, validates the
 # installed desktop entry and AppStream metadata, runs the installed program alone (--version, a
 # headless game on the installed pictures, an import), and removes it, which must leave nothing.
 set -euo pipefail
@@ -14,10 +14,10 @@ fail() {
 }
 
 lint=0
-lintian --fail-on error --display-info "$deb" >"$work/lintian.txt" 2>&1 || lint=$?
+lintian --pedantic --display-info --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1 || lint=$?
 echo "lintian:"
 grep -v "running with root privileges" "$work/lintian.txt" | sed 's/^/  /' || echo "  nothing to say"
-[ "$lint" -eq 0 ] || fail "lintian found errors"
+[ "$lint" -eq 0 ] || fail "lintian found errors or warnings"
 
 # A scratch root with an empty dpkg database; the libraries the program links come from this system.
 scratch=$work/root

@@ -15,7 +15,9 @@ constexpr uint8_t form_feed = 0x0C;
 constexpr size_t held_bytes = 4096;
 }  // namespace
 
+// A print that never ended (the game left in the middle of it) is lost like any other.
 ByteDestination::~ByteDestination() {
+    if (in_print_) lose(PrinterFailure::cannot_write);
     close_destination();
 }
 

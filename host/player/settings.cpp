@@ -140,6 +140,46 @@ std::string absolute(const std::string& path) {
     return ec ? path : full.lexically_normal().string();
 }
 
+using KeptValue = std::pair<std::string, std::string>;  // a key and the value it keeps
+
+// What a run keeps: the window unless an option chose it, and with --save-settings the options
+// given that have a key, paths made absolute.
+std::vector<KeptValue> kept_values(const CommandLine& cl, const WindowPlacement& window) {
+    // What the command line chose for this run is not kept, unless the player asked for it.
+    const auto kept_option = [&](const char* option) { return cl.save_settings || !cl.was_given(option); };
+    std::vector<KeptValue> values;
+    if (kept_option("scale")) values.emplace_back("window-size", size_text(window.width, window.height));
+    values.emplace_back("window-position", position_text(window.x, window.y));
+    if (kept_option("fullscreen")) values.emplace_back("fullscreen", yes_no(window.fullscreen));
+    if (cl.save_settings) {
+        if (cl.was_given("integer-scaling")) values.emplace_back("integer-scaling", "yes");
+        if (cl.was_given("no-aspect")) values.emplace_back("no-aspect", "yes");
+        if (cl.was_given("dir")) values.emplace_back("dir", absolute(cl.dir));
+        for (int port = 0; port < 2; ++port) {
+            const std::string key = "lpt" + std::to_string(port + 1);
+            if (cl.was_given(key))
+                values.emplace_back(key, cl.lpt[port] == "lp" ? "lp" : absolute(cl.lpt[port]));
+        }
+    }
+    return values;
+}
+
+// Takes out the values that would not read back as themselves, a note for each in *notes.
+void drop_what_cannot_be_one_line(std::vector<KeptValue>* values, const std::string& path,
+                                  std::vector<std::string>* notes) {
+    std::erase_if(*values, [&](const KeptValue& kept) {
+        if (fits_one_line(kept.second)) return false;
+        notes->push_back(kept.first + " is not kept in " + path +
+                         ": its name holds a line break, a \" #\" or blanks at its ends");
+        return true;
+    });
+}
+
+bool differs(const SettingsText& text, const KeptValue& kept) {
+    const std::string* now = current(text, kept.first);
+    return now == nullptr || *now != kept.second;
+}
+
 }  // namespace
 
 LoadedSettings load_settings(const std::string& path, CommandLine* cl, std::vector<std::string>* messages) {
@@ -165,41 +205,17 @@ LoadedSettings load_settings(const std::string& path, CommandLine* cl, std::vect
 bool save_settings(LoadedSettings* loaded, const CommandLine& cl, const WindowPlacement& window,
                    std::string* message) {
     if (loaded->path.empty() || loaded->state == SettingsFileState::unreadable || !window.known) return true;
-    // What the command line chose for this run is not kept, unless the player asked for it.
-    const auto kept_option = [&](const char* option) { return cl.save_settings || !cl.was_given(option); };
-    std::vector<std::pair<std::string, std::string>> values;
-    if (kept_option("scale")) values.emplace_back("window-size", size_text(window.width, window.height));
-    values.emplace_back("window-position", position_text(window.x, window.y));
-    if (kept_option("fullscreen")) values.emplace_back("fullscreen", yes_no(window.fullscreen));
-    if (cl.save_settings) {
-        if (cl.was_given("integer-scaling")) values.emplace_back("integer-scaling", "yes");
-        if (cl.was_given("no-aspect")) values.emplace_back("no-aspect", "yes");
-        if (cl.was_given("dir")) values.emplace_back("dir", absolute(cl.dir));
-        for (int port = 0; port < 2; ++port) {
-            const std::string key = "lpt" + std::to_string(port + 1);
-            if (cl.was_given(key))
-                values.emplace_back(key, cl.lpt[port] == "lp" ? "lp" : absolute(cl.lpt[port]));
-        }
-    }
-    const auto differs = [](const SettingsText& text, const std::pair<std::string, std::string>& kept) {
-        const std::string* now = current(text, kept.first);
-        return now == nullptr || *now != kept.second;
-    };
+    std::vector<KeptValue> values = kept_values(cl, window);
     std::vector<std::string> notes;
-    std::erase_if(values, [&](const std::pair<std::string, std::string>& kept) {
-        if (fits_one_line(kept.second)) return false;
-        notes.push_back(kept.first + " is not kept in " + loaded->path +
-                        ": its name holds a line break, a \" #\" or blanks at its ends");
-        return true;
-    });
+    drop_what_cannot_be_one_line(&values, loaded->path, &notes);
     const auto noted = [&](bool kept) {
         for (const std::string& note : notes)
             *message += (message->empty() ? "" : "; ") + note;
         return kept;
     };
     const bool fresh = loaded->state == SettingsFileState::missing;
-    if (!fresh &&
-        std::none_of(values.begin(), values.end(), [&](const auto& v) { return differs(loaded->text, v); }))
+    if (!fresh && std::none_of(values.begin(), values.end(),
+                               [&](const KeptValue& v) { return differs(loaded->text, v); }))
         return noted(true);
     // The file as it is now: another window or the player may have changed it since the start.
     SettingsText text;

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,7 @@ EM_JS(void, web_speaker, (double t_us, int on, int divisor),
 EM_JS(void, web_page_printed, (const char* path), { Module.tessaroHost.pagePrinted(UTF8ToString(path)); });
 EM_JS(void, web_dos_text, (const char* text), { Module.tessaroHost.dosText(UTF8ToString(text)); });
 EM_JS(void, web_run_ended, (int status), { Module.tessaroHost.runEnded(status); });
+EM_JS(void, web_puzzle_words, (const char* text), { Module.tessaroHost.puzzleWords(UTF8ToString(text)); });
 
 namespace {
 
@@ -67,8 +69,8 @@ struct Shown {
 
 class WebHost : public Host {
   public:
-    explicit WebHost(const OutputDestinations& destinations)
-        : pacer_(wall_us(), machine_view().now_us), outputs_(destinations) {}
+    WebHost(const OutputDestinations& destinations, const WindowTitle* title)
+        : pacer_(wall_us(), machine_view().now_us), outputs_(destinations), title_(title) {}
 
     HostInput poll(const MachineView& machine) override;
     void time_passed(const MachineView& machine) override;
@@ -116,9 +118,15 @@ class WebHost : public Host {
     ButtonChord chord_;
     PointerFollow follow_;
     RunOutputs outputs_;
+    const WindowTitle* title_;
+    std::string title_shown_ = "Tessaro";
 };
 
 void WebHost::present_if_due(const MachineView& m) {
+    if (title_ != nullptr && title_->text != title_shown_) {
+        title_shown_ = title_->text;
+        web_puzzle_words(title_shown_.c_str());
+    }
     show_pointer(m);
     if (!screen_current(m) && until_frame_due_us() == 0) present(m);
 }
@@ -228,8 +236,8 @@ void WebHost::time_passed(const MachineView& m) {
 
 }  // namespace
 
-std::unique_ptr<Host> create_web_host(const OutputDestinations& destinations) {
-    return std::make_unique<WebHost>(destinations);
+std::unique_ptr<Host> create_web_host(const OutputDestinations& destinations, const WindowTitle* title) {
+    return std::make_unique<WebHost>(destinations, title);
 }
 
 void web_start_refused(int status) {

@@ -6,11 +6,14 @@
 
 #include <memory>
 
+#include "host/desktop_options.h"
 #include "host/outputs/run_outputs.h"
 #include "platform/host.h"
 
 // Its outputs go to `destinations`: page files in the page's file system, which the page offers.
-std::unique_ptr<Host> create_web_host(const OutputDestinations& destinations);
+// The words of *title (when given, it must outlive the host) are shown beside the canvas.
+std::unique_ptr<Host> create_web_host(const OutputDestinations& destinations,
+                                      const WindowTitle* title = nullptr);
 
 // Tells the page the run ended when the program refused to start before any host was made.
 void web_start_refused(int status);

@@ -1024,3 +1024,103 @@ TEST_F(ManagedWindowTest, TheWindowHasTheDesktopIconAndTheEntrysClass) {
 }
 
 }  // namespace
+
+namespace {
+
+// The share of the window's pixels that two captures of it hold alike.
+double same_window_pixels(const Picture& a, const Picture& b, const WindowGeometry& g) {
+    if (a.width != b.width || a.height != b.height) return 0;
+    long same = 0, all = 0;
+    for (int y = std::max(g.y, 0); y < std::min(g.y + g.h, a.height); ++y) {
+        for (int x = std::max(g.x, 0); x < std::min(g.x + g.w, a.width); ++x) {
+            ++all;
+            same += a.pixels[static_cast<size_t>(y) * a.width + x] ==
+                    b.pixels[static_cast<size_t>(y) * b.width + x];
+        }
+    }
+    return all == 0 ? 0 : static_cast<double>(same) / static_cast<double>(all);
+}
+
+}  // namespace
+
+// A game played by keyboard in the window and recorded, played back in the window: the same trace
+// line for line and the same picture in the window at the same moment of the game; the replay keeps
+// the recorded pace, and Esc ends a replay early.
+TEST_F(WindowTest, AWindowGameRecordedPlaysBackInTheWindowAsItWasPlayed) {
+    const fs::path trace = work_ / "trace.txt", recording = work_ / "game.rec";
+    fs::remove(trace);
+    start_window({"--trace", trace.string(), "--record", recording.string(), "--machine", "vga", "--seed",
+                  "1", "--no-mouse", "--speed", "fast", "D"});
+    auto count_of = [](const std::vector<TraceRecord>& records, const std::string& ev,
+                       const std::string& text) {
+        const std::vector<const TraceRecord*> found = events_of(records, ev);
+        return std::count_if(found.begin(), found.end(),
+                             [&](const TraceRecord* r) { return text.empty() || r->str("text") == text; });
+    };
+    ASSERT_TRUE(reach_first_menu());
+    key("Return");  // the first picture
+    ASSERT_TRUE(wait_until([](const std::vector<TraceRecord>& records) {
+        const TraceRecord* open = open_menu(records);
+        return open != nullptr && open->strs("items").front() == "  START   ";
+    }));
+    key("Return");
+    ASSERT_TRUE(wait_until([&](const std::vector<TraceRecord>& records) {
+        return count_of(records, "status", "PRESS ANY KEY TO START, ESC TO CANCEL") > 0;
+    }));
+    key("space");
+    ASSERT_TRUE(wait_until([&](const std::vector<TraceRecord>& records) {
+        return count_of(records, "status", "Press any key/button to start") >= 2;
+    }));
+    key("x");
+    ASSERT_TRUE(wait_until(
+        [&](const std::vector<TraceRecord>& records) { return count_of(records, "board", "") > 0; }));
+    // Each key once the one before it has shown: a busy machine may let the game empty the key buffer.
+    key("space");
+    ASSERT_TRUE(wait_until(
+        [&](const std::vector<TraceRecord>& records) { return count_of(records, "select", "") >= 1; }));
+    sleep_ms(300);
+    key("Right");
+    sleep_ms(300);
+    key("space");
+    ASSERT_TRUE(wait_until(
+        [&](const std::vector<TraceRecord>& records) { return count_of(records, "select", "") >= 2; }));
+    sleep_ms(1500);
+    const WindowGeometry g = geometry();
+    Picture played;
+    std::string error;
+    ASSERT_TRUE(x_.screenshot(&played, &error)) << error;
+    kill(game_.pid(), SIGTERM);
+    ASSERT_EQ(game_.wait_exit(10'000), 1);
+    const std::string recorded_trace = file_text(trace);
+    const std::vector<TraceRecord> recorded = parse_trace_text(recorded_trace, nullptr);
+    const long long last_select_ms = events_of(recorded, "select").back()->t;
+
+    fs::remove(trace);
+    const auto replay_started = std::chrono::steady_clock::now();
+    start_window({"--trace", trace.string(), "--replay", recording.string()});
+    ASSERT_TRUE(wait_until(
+        [&](const std::vector<TraceRecord>& records) { return count_of(records, "select", "") >= 2; }));
+    // The replay waits as the player did before each input: the second selection comes no sooner.
+    const auto replay_took = std::chrono::steady_clock::now() - replay_started;
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(replay_took).count(),
+              last_select_ms * 9 / 10);
+    Picture replayed;
+    double same = 0;
+    for (int attempt = 0; attempt < 40 && same <= 0.999; ++attempt) {
+        sleep_ms(250);
+        ASSERT_TRUE(x_.screenshot(&replayed, &error)) << error;
+        same = same_window_pixels(played, replayed, g);
+    }
+    EXPECT_EQ(geometry().w, g.w);
+    EXPECT_GT(same, 0.999) << "the replay's window shows another picture";
+    EXPECT_EQ(game_.wait_exit(20'000), 1);
+    EXPECT_EQ(file_text(trace), recorded_trace);
+
+    // Esc ends a replay before its end.
+    fs::remove(trace);
+    start_window({"--trace", trace.string(), "--replay", recording.string()});
+    ASSERT_TRUE(wait_for_event("play", 10'000));
+    key("Escape");
+    EXPECT_EQ(game_.wait_exit(10'000), 1);
+    EXPECT_EQ(count_of(parse_trace_text(file_text(trace), nullptr), "select", ""), 0);
+}

@@ -289,3 +289,50 @@ TEST(RecordsE2e, AStartThatNamesNoPuzzleIsRefusedWithWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+// --level and --picture: no picture list after the title, the main menu on the picture given, the
+// level menu opening on the level given, and the board of that level.
+TEST(RecordsE2e, AGameStartsOnTheLevelAndPictureGiven) {
+    struct Case {
+        Display display;
+        const char* picture;  // as given: any case
+        const char* listed;
+        int level;
+        int cols;
+    };
+    const Case cases[] = {
+        {{"vga", "V"}, "cat.grf", "CAT.GRF", 0, 3},
+        {{"ega", "E"}, "LAKE.GRF", "LAKE.GRF", 2, 6},
+        {{"cga", "C"}, "Owl.Grf", "OWL.GRF", 3, 8},
+        {{"herc", "H"}, "TESSARO.GRF", "TESSARO.GRF", 4, 9},
+        {{"vga", "V"}, "kitten.pcx", "KITTEN.PCX", 1, 4},
+        {{"mcga", "M"}, "WINDMILL.GRF", "WINDMILL.GRF", 1, 4},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.picture);
+        const RunResult run =
+            play(options_for(tc.display, {"--picture", tc.picture, "--level", std::to_string(tc.level)}),
+                 {pick("  LEVEL"), press("Esc"), pick("  START   "), press("Space"), press("x")});
+        const std::vector<const TraceRecord*> menus = run.events("menu");
+        ASSERT_FALSE(menus.empty());
+        EXPECT_EQ(menus.front()->strs("items").front(), "  START   ") << "no picture list first";
+        const TraceRecord* level_menu = nullptr;
+        for (const TraceRecord* menu : menus) {
+            if (level_menu == nullptr && menu->strs("items").front() == "  KID'S   ") level_menu = menu;
+        }
+        ASSERT_NE(level_menu, nullptr);
+        EXPECT_EQ(level_menu->num("selection"), tc.level) << "the level menu opens on the start level";
+        const TraceRecord* picture = run.first("picture");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->str("path"), tc.listed);
+        // The level menu left without a choice: the board is the start level's.
+        const TraceRecord* board = run.first("board");
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->num("cols"), tc.cols);
+        EXPECT_EQ(board->num("rows"), tc.cols);
+    }
+}
+
+}  // namespace

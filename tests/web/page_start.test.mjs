@@ -31,11 +31,11 @@ test('the page refuses a bad seed and shows why a game could not start', async (
     }
 
     await game.page.setRequestInterception(true);
-    const refuseProgram = (request) => (request.url().endsWith('/tessaro.js') ? request.abort() : request.continue());
+    const refuseProgram = (request) => (/\/tessaro\.[0-9a-f]+\.js$/.test(request.url()) ? request.abort() : request.continue());
     game.page.on('request', refuseProgram);
     await game.load('?letter=D&seed=7');
     await game.page.waitForFunction(() => !document.getElementById('start').disabled, {timeout: 10000});
-    assert.match(await message(game), /could not be loaded \(tessaro\.js\)/);
+    assert.match(await message(game), /could not be loaded \(tessaro\.[0-9a-f]+\.js\)/);
     game.page.off('request', refuseProgram);
     await game.page.setRequestInterception(false);
 

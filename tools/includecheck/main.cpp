@@ -51,12 +51,14 @@ bool git_files(const fs::path& root, std::vector<std::string>* out) {
     return !out->empty();
 }
 
-// Without git: every file below ROOT, leaving out hidden folders and build folders.
+// Without git: every file below ROOT, leaving out hidden folders and build folders (build*, and obj-*
+// where Debian's tools build the package).
 std::vector<std::string> walked_files(const fs::path& root) {
     std::vector<std::string> out;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         const std::string name = it->path().filename().string();
-        if (it->is_directory() && (name.front() == '.' || name.rfind("build", 0) == 0)) {
+        if (it->is_directory() &&
+            (name.front() == '.' || name.rfind("build", 0) == 0 || name.rfind("obj-", 0) == 0)) {
             it.disable_recursion_pending();
             continue;
         }

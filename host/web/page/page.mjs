@@ -1,10 +1,11 @@
 // The page: options before start (also from the address, for a shared link), the game's canvases
-// with their scaling and full screen, the keyboard and mouse, the player's pictures and the printed
-// pages. The game's trace goes to the console, one JSON object a line; the page learns of printed
+// with their scaling and full screen, the keyboard and mouse, the player's pictures, the printed
+// pages, and replays (each game recorded, a recording played back from a file or a link). The game's trace goes to the console, one JSON object a line; the page learns of printed
 // pages, DOS text and the game's end from the host, not from the trace.
+import {LoadingView, startGame} from './loader.mjs';
 import {pcKeyOf} from './pc_keys.mjs';
 import {PictureStore, pictureDir} from './picture_store.mjs';
-import {bestKept, describe, gradesFile, levelOfCols, looksLikeCode, recordsDir} from './puzzle_info.mjs';
+import {gradesFile, looksLikeCode, recordsDir} from './puzzle_info.mjs';
 import {TouchButtons} from './touch_buttons.mjs';
 import {fitSmooth, fitWhole} from './view_fit.mjs';
 import {WebHost} from './web_host.mjs';
@@ -64,6 +65,7 @@ $('fullscreen').addEventListener('click', () => {
 });
 layout();
 
+const loading = new LoadingView($('loading'));
 // What the program printed as a DOS program prints (GRAPHICS ERROR, say): the player sees it when
 // the game ends.
 const dosText = [];
@@ -79,6 +81,7 @@ const host = new WebHost(
     pagePrinted: offerPage,
     dosText: (text) => dosText.push(...text.split('\n').map((line) => line.trim()).filter((line) => line !== '')),
     runEnded: ended,
+    puzzleWords,
   },
 );
 // What the tests look at: the host's waits, and how many lines went to the console.
@@ -123,6 +126,25 @@ window.addEventListener('mouseup', (event) => {
 });
 pointer.addEventListener('contextmenu', (event) => event.preventDefault());
 
+// Where the game's recording goes in the module's file system, and the one it plays back.
+const recordingFile = 'tessaro.rec';
+const replayFile = 'replay.rec';
+// A recording the player picked waits here over the page load that plays it.
+const pickedReplayKey = 'tessaro.replay';
+let replayText = null;
+
+function offerRecording() {
+  if (replayText !== null || !window.Module?.FS) return;
+  let bytes = null;
+  try {
+    bytes = window.Module.FS.readFile(recordingFile);
+  } catch {
+    return;
+  }
+  $('save-replay').href = URL.createObjectURL(new Blob([bytes], {type: 'text/plain'}));
+  $('saved-replay').hidden = false;
+}
+
 // Touch: the browser's own mouse events for a tap are held back, so each gesture comes once.
 const touch = new TouchButtons((event) => host.push(event), (run, ms) => {
   const timer = setTimeout(run, ms);
@@ -149,57 +171,28 @@ for (const type of ['touchend', 'touchcancel']) {
 }
 
 function ended() {
+  offerRecording();
   running = false;
   const said = dosText.length > 0 ? ` It said: ${dosText.join(' ')}.` : '';
   $('message').textContent = `The game has ended.${said} Start plays again.`;
   $('start').disabled = false;
 }
 
-// The puzzle under way, as the trace tells it, for the words beside the game.
-const puzzle = {picture: '', level: 1, code: '', newBest: false, dailyCode: null};
-
-function showPuzzle() {
-  const dailyDate = puzzle.code !== '' && puzzle.code === puzzle.dailyCode ? new Date().toISOString().slice(0, 10) : null;
-  let best = null;
-  try {
-    best = bestKept(new TextDecoder().decode(window.Module.FS.readFile(gradesFile)), puzzle.picture, puzzle.level,
-                    dailyDate);
-  } catch {
-    // No grades kept yet.
-  }
-  $('puzzle-text').textContent = describe({...puzzle, dailyDate, best});
+// The puzzle under way, in the words the program gives the window's title: the picture, the level,
+// the best grade this browser keeps and the code, with a link that gives a friend the same puzzle.
+// A change of them may follow a result kept, so the records go to the browser's storage then.
+function puzzleWords(text) {
+  $('puzzle-text').textContent = text.replace(/^Tessaro( - )?/, '');
+  const code = /- code ([0-9A-Z]+)$/.exec(text)?.[1];
   const share = $('puzzle-link');
-  share.hidden = puzzle.code === '';
-  if (puzzle.code !== '') {
-    const link = new URLSearchParams({letter: $('letter').value, machine: $('machine').value, puzzle: puzzle.code});
+  share.hidden = !code;
+  if (code) {
+    const link = new URLSearchParams({letter: $('letter').value, machine: $('machine').value, puzzle: code});
     share.href = `${location.pathname}?${link}`;
   }
-}
-
-function keepRecords() {
-  window.Module.FS.syncfs(false, (error) => {
-    if (error) $('puzzle-text').textContent += ' (not kept in this browser: ' + String(error) + ')';
+  window.Module?.FS.syncfs(false, (error) => {
+    if (error) $('puzzle-text').textContent += ` (not kept in this browser: ${error})`;
   });
-}
-
-// The puzzle under way, as the trace tells it.
-function onTrace(record) {
-  if (record.ev === 'picture') {
-    puzzle.picture = record.path;
-    puzzle.code = '';
-    puzzle.newBest = false;
-    showPuzzle();
-  } else if (record.ev === 'board') {
-    puzzle.level = levelOfCols(record.cols);
-    puzzle.code = record.code ?? '';
-    if (daily && puzzle.dailyCode === null) puzzle.dailyCode = puzzle.code;
-    puzzle.newBest = false;
-    showPuzzle();
-  } else if (record.ev === 'grade') {
-    puzzle.newBest = record.best === 1;
-    showPuzzle();
-    keepRecords();
-  }
 }
 
 function offerPage(path) {
@@ -217,13 +210,6 @@ function offerPage(path) {
 function traceLine(text) {
   ++window.tessaro.traceLines;
   console.log(text);
-  let record = null;
-  try {
-    record = text.startsWith('{') ? JSON.parse(text) : null;
-  } catch {
-    // Not a trace line after all.
-  }
-  if (record) onTrace(record);
 }
 
 function showAdded() {
@@ -277,9 +263,12 @@ document.addEventListener('drop', (event) => {
 const largestSeed = 4294967295;
 
 function gameArguments() {
+  // A replay takes its options from the recording.
+  if (replayText !== null) return ['--trace', '-', '--dir', pictureDir, '--replay', replayFile];
   const seed = $('seed').value.trim();
   if (seed !== '' && !(/^\d{1,10}$/.test(seed) && Number(seed) <= largestSeed)) return null;
-  const args = ['--trace', '-', '--dir', pictureDir, '--machine', $('machine').value, '--grades-file', gradesFile];
+  const args = ['--trace', '-', '--dir', pictureDir, '--machine', $('machine').value, '--grades-file', gradesFile,
+                '--record', recordingFile];
   if (seed !== '') args.push('--seed', seed);
   if (puzzleCode !== null) args.push('--puzzle', puzzleCode);
   if (daily) args.push('--daily');
@@ -307,7 +296,8 @@ function start() {
     location.href = shareLink();
     return;
   }
-  history.replaceState(null, '', shareLink());
+  // A replay keeps the address it came from, so that its link can be passed on.
+  if (replayText === null) history.replaceState(null, '', shareLink());
   $('message').textContent = '';
   $('start').disabled = true;
   running = true;
@@ -323,6 +313,8 @@ function start() {
     },
     preRun: [
       () => {
+        module.FS.mkdir(pictureDir);
+        if (replayText !== null) module.FS.writeFile(replayFile, replayText);
         store = new PictureStore(module);
         module.addRunDependency('saved pictures');
         store.mount().then(() => module.removeRunDependency('saved pictures'));
@@ -340,10 +332,7 @@ function start() {
   };
   window.Module = module;
   module.onAbort = (reason) => stopped(`The game stopped: ${reason}.`);
-  const script = document.createElement('script');
-  script.src = 'tessaro.js';
-  script.onerror = () => stopped('The game could not be loaded (tessaro.js); is the whole folder served?');
-  document.body.append(script);
+  startGame(module, host, loading).catch((error) => stopped(error.message));
 }
 
 // Start loads the page afresh, which tries again.
@@ -359,8 +348,38 @@ form.addEventListener('submit', (event) => {
   host.startAudio();
   start();
 });
+$('replay').addEventListener('change', async (event) => {
+  const file = event.target.files[0];
+  if (!file) return;
+  sessionStorage.setItem(pickedReplayKey, await file.text());
+  location.href = `${location.pathname}?replay=picked`;
+});
+
+// A recording from the address: one the player picked, or one at an address of this site.
+async function startReplay(source) {
+  try {
+    if (source === 'picked') {
+      replayText = sessionStorage.getItem(pickedReplayKey);
+      sessionStorage.removeItem(pickedReplayKey);
+      if (replayText === null) throw new Error('the picked recording is gone; pick it again');
+    } else {
+      const response = await fetch(source);
+      if (!response.ok) throw new Error(`${source} answered ${response.status}`);
+      replayText = await response.text();
+    }
+  } catch (error) {
+    replayText = null;
+    $('replay-message').textContent = `The recording could not be read: ${error.message}.`;
+    return;
+  }
+  $('replay-message').textContent = 'Playing the recording back; Esc ends it.';
+  start();
+}
+
 // A link starts its game at once, unless it asks for what the page does not have.
-if (unknown.length > 0) {
+if (params.has('replay')) {
+  startReplay(params.get('replay'));
+} else if (unknown.length > 0) {
   const named = unknown.map(([name, value]) => `${name} "${value}"`).join(', ');
   $('message').textContent = `The address asks for ${named}, which the page does not offer; choose and press Start.`;
 } else if (params.has('letter') || params.has('machine') || puzzleCode !== null || daily) {

@@ -12,7 +12,7 @@ const speakerGain = 0.15;
 const suspendAfterMs = 1000;
 
 export class WebHost {
-  // outputs: {pagePrinted(path), dosText(text), runEnded(status)}.
+  // outputs: {pagePrinted(path), dosText(text), runEnded(status), puzzleWords(text)}.
   constructor(screen, pointer, onFrameSize, outputs) {
     this.screen = screen;
     this.screenContext = screen.getContext('2d');
@@ -120,6 +120,11 @@ export class WebHost {
 
   runEnded(status) {
     this.outputs.runEnded(status);
+  }
+
+  // The puzzle's words, as the desktop window's title says them.
+  puzzleWords(text) {
+    this.outputs.puzzleWords?.(text);
   }
 
   // Browsers start sound only from a key or a click: the page calls this on the first of them.

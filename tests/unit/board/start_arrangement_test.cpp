@@ -144,3 +144,49 @@ TEST_F(StartArrangementTest, TheStartedHookSeesTheBoardAndItsCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// Look-alike tiles share a piece id: the arrangement gives each the first slot of its look that no
+// earlier slot took, so the code names a permutation however many tiles look alike, and reads
+// back as the same ids.
+TEST_F(StartArrangementTest, LookAlikeTilesTakeTheSlotsOfTheirLookInOrder) {
+    struct Case {
+        const char* name;
+        std::vector<int> home;  // row-major, as mark_identical_tiles leaves them
+        std::vector<int> piece;
+        std::vector<int16_t> origins;
+    };
+    const Case cases[] = {
+        {"no look-alikes, reversed",
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+         {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},
+         {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
+        {"three alike as slot 0",
+         {0, 0, 2, 3, 4, 5, 0, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+         {2, 0, 0, 3, 4, 5, 7, 0, 8, 9, 10, 11, 12, 13, 14, 15},
+         {2, 0, 1, 3, 4, 5, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15}},
+        {"all alike",
+         std::vector<int>(16, 0),
+         std::vector<int>(16, 0),
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        for (int i = 0; i < 16; ++i) {
+            board_slot(i).home_id = static_cast<int16_t>(tc.home[static_cast<size_t>(i)]);
+            board_slot(i).piece_id = static_cast<int16_t>(tc.piece[static_cast<size_t>(i)]);
+        }
+        int16_t origins[16] = {};
+        ASSERT_EQ(board_arrangement(origins), 16);
+        EXPECT_EQ(std::vector<int16_t>(origins, origins + 16), tc.origins);
+        // Each origin's home id is the piece the slot shows.
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(board_slot(origins[i]).home_id, tc.piece[static_cast<size_t>(i)]) << i;
+        PuzzleCode read{};
+        ASSERT_EQ(read_puzzle_code(board_code(), &read), CodeProblem::none);
+        EXPECT_EQ(std::vector<int16_t>(read.arrangement, read.arrangement + read.tiles), tc.origins);
+    }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 // print instead of stopping or killing the game, and a lost print leaves a file as it was before.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -67,6 +68,9 @@ class PipeReader {
     // without reading any more.
     void read_in_background(size_t most, bool then_close) {
         thread_ = std::thread([this, most, then_close] {
+            // Until the print opens its end, a read would see an end of file at once.
+            pollfd ready{fd_, POLLIN, 0};
+            poll(&ready, 1, 10'000);
             char chunk[1024];
             while (received_.size() < most) {
                 const ssize_t got = read(fd_, chunk, std::min(sizeof chunk, most - received_.size()));
@@ -209,6 +213,19 @@ TEST_F(PrintDestinationTest, ALostPrintLeavesTheFileAsItWas) {
     EXPECT_NE(printer_outcome(1).failure, PrinterFailure::none);
     EXPECT_EQ(file_text(file), "EARLIER PRINTS");
     EXPECT_EQ(trace.statuses().back(), "CANNOT WRITE PRINT FILE:PRESS ANY KEY");
+}
+
+// A print the game leaves in the middle (its window closed) never ends: it is lost, and taken back
+// out of the file, though some of it had been written.
+TEST_F(PrintDestinationTest, APrintLeftUnfinishedIsTakenBackOut) {
+    const fs::path file = temp_path("out.prn");
+    std::ofstream(file, std::ios::binary) << "EARLIER PRINTS";
+    route_printers(host, "", file.string(), temp_dir().string());
+    for (int i = 0; i < 10000; ++i)
+        bios_print_char(1, static_cast<uint8_t>('A' + i % 26));
+    EXPECT_GT(fs::file_size(file), 14u) << "some of the print was written on the way";
+    route_printers(host, "", "", temp_dir().string());  // the destination goes, as at the end of the run
+    EXPECT_EQ(file_text(file), "EARLIER PRINTS");
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+#include "host/replay/replay_host.h"
+
+#include <utility>
+
+namespace {
+constexpr uint8_t escape = 27;
+}
+
+ReplayHost::ReplayHost(std::unique_ptr<Host> inner, Recording recording, bool paced)
+    : HostWrapper(std::move(inner)), recording_(std::move(recording)), paced_(paced) {}
+
+bool ReplayHost::stop_asked(const MachineView& machine) {
+    MachineView busy = machine;
+    busy.deadline_us = machine.now_us;  // take what arrived without waiting for more
+    for (const HostEvent& e : HostWrapper::poll(busy).events) {
+        if (e.kind == HostEvent::Kind::quit || e.kind == HostEvent::Kind::input_ended) return true;
+        if (e.kind == HostEvent::Kind::key && e.character == escape) return true;
+    }
+    return false;
+}
+
+HostInput ReplayHost::poll(const MachineView& machine) {
+    ++polls_;
+    if (paced_ && stop_asked(machine)) return HostInput{{HostEvent{HostEvent::Kind::quit}}, 0};
+    if (next_poll_ >= recording_.polls.size())
+        return HostInput{{HostEvent::input_end(input_ran_out_status)}, 0};
+    const RecordedPoll& next = recording_.polls[next_poll_];
+    if (next.index != polls_) return HostInput{};
+    ++next_poll_;
+    if (paced_ && next.input.advance_to_us > machine.now_us) {
+        // The host inside sleeps until the wall clock reaches the recorded time, showing the game.
+        MachineView later = machine;
+        later.now_us = next.input.advance_to_us;
+        HostWrapper::time_passed(later);
+    }
+    return next.input;
+}
+
+PrintDelivery ReplayHost::next_delivery() {
+    if (next_delivery_ >= recording_.deliveries.size()) {
+        PrintDelivery lost;
+        lost.failure = PrinterFailure::cannot_write;
+        return lost;
+    }
+    const RecordedDeliveries& d = recording_.deliveries[next_delivery_];
+    if (++delivered_ == d.count) {
+        ++next_delivery_;
+        delivered_ = 0;
+    }
+    return d.delivery;
+}
+
+PrintDelivery ReplayHost::page_printed(int, const PrinterPage&) {
+    return next_delivery();
+}
+
+PrintDelivery ReplayHost::port_byte(int, uint8_t) {
+    return next_delivery();
+}

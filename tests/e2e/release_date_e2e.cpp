@@ -1,0 +1,56 @@
+// Every date the build writes into the installed files is the newest changelog entry's, so two
+// builds of one source, on any day, give the same files.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string read_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// "YYYY-MM-DD" of the first trailer line (" -- NAME <MAIL>  Day, DD Mon YYYY HH:MM:SS +ZZZZ").
+std::string changelog_date(const std::string& changelog) {
+    static const std::array<const char*, 12> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::smatch found;
+    if (!std::regex_search(changelog, found, std::regex(R"(\n -- [^\n]*, (\d{1,2}) (\w{3}) (\d{4}) )")))
+        return "";
+    for (size_t month = 0; month < months.size(); ++month) {
+        if (found[2] != months[month]) continue;
+        char date[16];
+        std::snprintf(date, sizeof date, "%s-%02zu-%02d", found[3].str().c_str(), month + 1,
+                      std::stoi(found[1]));
+        return date;
+    }
+    return "";
+}
+
+TEST(ReleaseDateTest, TheManualAndTheMetadataCarryTheChangelogsDate) {
+    const std::string expected = changelog_date(read_text(TESSARO_SOURCE_DIR "/debian/changelog"));
+    ASSERT_FALSE(expected.empty()) << "no date in the changelog's newest entry";
+    struct Case {
+        const char* file;
+        std::regex date;
+    };
+    const Case cases[] = {
+        {TESSARO_MANUAL, std::regex(R"re(\n\.TH TESSARO 6 "([0-9-]+)")re")},
+        {TESSARO_METAINFO, std::regex(R"re(<release version="[^"]*" date="([0-9-]+)"/>)re")},
+    };
+    for (const Case& c : cases) {
+        const std::string text = read_text(c.file);
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(text, found, c.date)) << c.file << " holds no release date";
+        EXPECT_EQ(found[1], expected) << c.file;
+    }
+}
+
+}  // namespace
