@@ -26,10 +26,9 @@ std::string changelog_date(const std::string& changelog) {
         return "";
     for (size_t month = 0; month < months.size(); ++month) {
         if (found[2] != months[month]) continue;
-        char date[16];
-        std::snprintf(date, sizeof date, "%s-%02zu-%02d", found[3].str().c_str(), month + 1,
-                      std::stoi(found[1]));
-        return date;
+        const std::string day = found[1].str();
+        return found[3].str() + (month < 9 ? "-0" : "-") + std::to_string(month + 1) +
+               (day.size() < 2 ? "-0" : "-") + day;
     }
     return "";
 }
