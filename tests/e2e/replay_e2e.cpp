@@ -229,6 +229,28 @@ TEST(ReplayE2e, ShotsIntoAFileAreRefused) {
     EXPECT_EQ(file_bytes(replayed.path("PLAIN.GRF")), plain_picture());
 }
 
+// A shot named with a folder lands in the shots' directory under its own name, and a name the
+// script shot twice ends as the later shot, as the script left it.
+TEST(ReplayE2e, ShotsKeepTheirNamesAndTheLaterOfTwo) {
+    RunOptions recording;
+    recording.args = {"--seed", "5", "--record", "game.rec", "V"};
+    recording.files["PLAIN.GRF"] = plain_picture();
+    recording.files["sub/placeholder"] = "";
+    recording.script =
+        "key Enter\nshot sub/first.png\nshot twice.png\nkey Enter\nwait 500\nshot twice.png\nquit\n";
+    const RunResult recorded = run_tessaro(recording);
+    ASSERT_EQ(recorded.status, 1) << recorded.err;
+    const std::string first = file_bytes(recorded.path("sub/first.png"));
+    const std::string later = file_bytes(recorded.path("twice.png"));
+    ASSERT_FALSE(first.empty());
+    ASSERT_NE(first, later) << "the script's two shots show the same screen";
+    const RunResult replayed = replay_game(file_bytes(recorded.path("game.rec")));
+    ASSERT_EQ(replayed.status, 1) << replayed.err;
+    EXPECT_TRUE(file_bytes(replayed.path("again/first.png")) == first);
+    EXPECT_TRUE(file_bytes(replayed.path("again/twice.png")) == later);
+    EXPECT_EQ(replayed.err.find("there already"), std::string::npos) << replayed.err;
+}
+
 // A recording of the version before shots were kept still plays: the same trace, no shots.
 TEST(ReplayE2e, AVersionOneRecordingStillPlays) {
     const RunResult recorded = record_game(mouse_case);
