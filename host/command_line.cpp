@@ -30,7 +30,8 @@ bool takes_value(std::string_view name) {
     return name == "--dir" || name == "--machine" || name == "--seed" || name == "--speed" ||
            name == "--script" || name == "--trace" || name == "--wav" || name == "--lpt1" ||
            name == "--lpt2" || name == "--scale" || name == "--level" || name == "--picture" ||
-           name == "--puzzle" || name == "--grades-file" || name == "--record" || name == "--replay";
+           name == "--puzzle" || name == "--grades-file" || name == "--record" || name == "--replay" ||
+           name == "--shots";
 }
 
 bool apply_value(const std::string& name, const std::string& value, CommandLine* out, std::string* error) {
@@ -70,6 +71,9 @@ bool apply_value(const std::string& name, const std::string& value, CommandLine*
     } else if (name == "--record" || name == "--replay") {
         if (value.empty() || value == "-") return fail(error, name + " needs a file");
         (name == "--record" ? out->record : out->replay) = value;
+    } else if (name == "--shots") {
+        if (value.empty()) return fail(error, "--shots needs a directory");
+        out->shots = value;
     } else if (name == "--level") {
         if (!parse_number(value, 0, 4, &out->level)) {
             return fail(error, "--level takes 0 (KID'S), 1 (NOVICE), 2 (MEDIUM), 3 (EXPERT) or 4 (MASTER)");
@@ -190,6 +194,7 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine* out, std
         return fail(error, "--record and --replay exclude each other");
     if (!out->replay.empty() && !out->script.empty())
         return fail(error, "--replay takes its input from the recording, not from --script");
+    if (!out->shots.empty() && out->replay.empty()) return fail(error, "--shots needs --replay");
     if (out->import) {
         if (out->given.size() > 1) return fail(error, "--import takes only the files to import");
         if (out->game_args.empty()) return fail(error, "--import needs the files to import");
@@ -229,6 +234,7 @@ const char* usage_text() {
            "  --record FILE          record every input with its emulated time, to replay the game\n"
            "  --replay FILE          play a recording back (in the window at its pace, Esc ends it;\n"
            "                         headless at once)\n"
+           "  --shots DIR            the replay takes the recorded script's screenshots into DIR\n"
            "  --fullscreen, --scale N, --integer-scaling, --no-aspect   window options\n"
            "  --save-settings        also keep the options given in the settings file\n"
            "  --import FILE...       turn PNG or JPEG photographs into the player's own PCX pictures\n"

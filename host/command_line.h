@@ -18,6 +18,7 @@ struct CommandLine {
     std::string lpt[2];  // empty: the emulated printer
     std::string record;  // write every input of the game here
     std::string replay;  // play this recording back
+    std::string shots;   // the replay takes the recorded run's screenshots into this directory
     DesktopOptions desktop;
     bool help = false;
     bool version = false;

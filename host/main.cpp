@@ -164,7 +164,12 @@ std::unique_ptr<Host> make_wrapped_host(const CommandLine& cl, WindowPlacement* 
                                         const WindowTitle* title, const Recording& replay,
                                         RecordingHost** recorder) {
     std::unique_ptr<Host> host = make_host(cl, window, title);
-    if (!cl.replay.empty()) return std::make_unique<ReplayHost>(std::move(host), replay, !cl.headless);
+    if (!cl.replay.empty()) {
+        std::error_code ec;
+        if (!cl.shots.empty() && !fs::is_directory(cl.shots, ec) && !fs::create_directory(cl.shots, ec))
+            throw StartupError{"cannot make the directory for the shots \"" + cl.shots + "\""};
+        return std::make_unique<ReplayHost>(std::move(host), replay, !cl.headless, cl.shots);
+    }
     if (cl.record.empty()) return host;
     const int fd = open_output_file(cl.record, OutputOpen::truncate);
     std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "w");
@@ -172,8 +177,11 @@ std::unique_ptr<Host> make_wrapped_host(const CommandLine& cl, WindowPlacement* 
         if (fd >= 0) close(fd);
         throw StartupError{"cannot write the recording \"" + cl.record + "\""};
     }
+    auto* headless = dynamic_cast<HeadlessHost*>(host.get());
     auto recording = std::make_unique<RecordingHost>(std::move(host), file, recording_start(cl));
     *recorder = recording.get();
+    if (headless != nullptr)
+        headless->on_shot([r = recording.get()](const std::string& name) { r->shot_taken(name); });
     return recording;
 }
 

@@ -137,6 +137,8 @@ void HeadlessHost::run(const ScriptCommand& command, const MachineView& machine,
             std::string error;
             if (!write_shot(command.path, machine.screen, &error)) {
                 std::fprintf(stderr, "tessaro: script line %ld: %s\n", line_number_, error.c_str());
+            } else if (shot_taken_) {
+                shot_taken_(command.path);
             }
             break;
         }

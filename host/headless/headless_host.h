@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/headless/script_command.h"
@@ -25,6 +27,8 @@ class HeadlessHost : public DeliveringHost {
     HostInput poll(const MachineView& machine) override;
     // Why the input ended, as reported on standard error; empty while it goes on.
     const std::string& end_report() const { return end_report_; }
+    // Called with the file's name after each screenshot the script took (a recording keeps them).
+    void on_shot(std::function<void(const std::string&)> taken) { shot_taken_ = std::move(taken); }
     void time_passed(const MachineView&) override {}
     void speaker_changed(int64_t, bool, uint16_t) override {}
 
@@ -44,4 +48,5 @@ class HeadlessHost : public DeliveringHost {
     int64_t last_poll_us_ = 0;  // the clock at the previous poll
     int pointer_x_ = 0, pointer_y_ = 0;
     std::string end_report_;
+    std::function<void(const std::string&)> shot_taken_;
 };

@@ -1,8 +1,6 @@
 #include "host/headless/shot.h"
 
-#include "platform/formats/png_file.h"
-
-bool write_shot(const std::string& path, const VideoFrame& frame, std::string* error) {
+bool write_shot(const std::string& path, const VideoFrame& frame, std::string* error, PngWrite how) {
     if (frame.width <= 0 || frame.height <= 0 || frame.pixels == nullptr) {
         *error = "no picture to write: the screen is in text mode";
         return false;
@@ -19,5 +17,5 @@ bool write_shot(const std::string& path, const VideoFrame& frame, std::string* e
     for (int i = 0; i < palette_size; ++i)
         picture.palette.insert(picture.palette.end(),
                                {frame.palette[i].r, frame.palette[i].g, frame.palette[i].b});
-    return png_write_indexed(path, picture, PngWrite::replace, error);
+    return png_write_indexed(path, picture, how, error);
 }

@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "platform/formats/png_file.h"
 #include "platform/graphics/video.h"
 
 // False with a reason in *error when the frame is empty (text mode) or the file cannot be written.
-bool write_shot(const std::string& path, const VideoFrame& frame, std::string* error);
+// `how` says whether a file that is there already is replaced.
+bool write_shot(const std::string& path, const VideoFrame& frame, std::string* error,
+                PngWrite how = PngWrite::replace);

@@ -97,14 +97,18 @@ bool named(std::string_view text, const char* const (&names)[N], int* out) {
     return false;
 }
 
-// One line after the header; false with what is wrong in *why.
-bool parse_line(std::string_view line, Recording* out, std::string* why) {
+bool started_playing(const Recording& r) {
+    return !r.polls.empty() || !r.shots.empty();
+}
+
+// One line after the header of a recording of `version`; false with what is wrong in *why.
+bool parse_line(std::string_view line, int version, Recording* out, std::string* why) {
     const size_t space = line.find(' ');
     const std::string_view word = line.substr(0, space);
     const std::string_view rest =
         space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
     // The start comes first: once the polls begin, only polls and deliveries follow.
-    if (!out->polls.empty() && word != "poll" && word != "delivery")
+    if (started_playing(*out) && word != "poll" && word != "delivery" && word != "shot")
         return *why = "comes after the first poll", false;
     if (word == "option" || word == "arg") {
         if (rest.empty()) return *why = "has no value", false;
@@ -155,6 +159,19 @@ bool parse_line(std::string_view line, Recording* out, std::string* why) {
         out->deliveries.push_back(std::move(d));
         return true;
     }
+    if (word == "shot" && version >= 2) {
+        RecordedShot shot;
+        if (f.size() < 3 || !number<uint64_t>(f[0], 1, UINT64_MAX, &shot.index) ||
+            !number<int64_t>(f[1], 0, latest_us, &shot.now_us))
+            return *why = "is not a poll number, a time and a file name", false;
+        if (!out->shots.empty() && shot.index <= out->shots.back().index)
+            return *why = "does not come after the shot before it", false;
+        // The file's name is the rest of the line, spaces and all.
+        shot.name = std::string(rest.substr(f[0].size() + 1 + f[1].size() + 1));
+        if (shot.name.empty()) return *why = "is not a poll number, a time and a file name", false;
+        out->shots.push_back(std::move(shot));
+        return true;
+    }
     return *why = "is not a line of a recording", false;
 }
 
@@ -188,6 +205,10 @@ std::string recorded_poll_line(const RecordedPoll& poll) {
     return line + "\n";
 }
 
+std::string recorded_shot_line(const RecordedShot& shot) {
+    return "shot " + std::to_string(shot.index) + " " + std::to_string(shot.now_us) + " " + shot.name + "\n";
+}
+
 std::string recorded_deliveries_line(const RecordedDeliveries& d) {
     std::string line =
         "delivery " + std::to_string(d.count) + " " + kind_names[static_cast<int>(d.delivery.kind)] + " " +
@@ -202,12 +223,16 @@ bool parse_recording(const std::string& text, Recording* out, std::string* error
     std::string line;
     long number_of_line = 0;
     bool ended = false;
+    int version = 0;
     while (std::getline(lines, line)) {
         ++number_of_line;
         const std::string at = "line " + std::to_string(number_of_line) + " ";
         if (line.size() > longest_line) return *error = at + "is too long", false;
         if (number_of_line == 1) {
-            if (line == recording_header) continue;
+            if (line == "tessaro recording 1" || line == recording_header) {
+                version = line.back() - '0';
+                continue;
+            }
             if (line.rfind("tessaro recording ", 0) == 0)
                 return *error = "the recording is of another version (\"" + line + "\")", false;
             return *error = "this is not a recording of Tessaro", false;
@@ -218,7 +243,7 @@ bool parse_recording(const std::string& text, Recording* out, std::string* error
             continue;
         }
         std::string why;
-        if (!parse_line(line, out, &why)) return *error = at + why, false;
+        if (!parse_line(line, version, out, &why)) return *error = at + why, false;
     }
     if (number_of_line == 0) return *error = "the recording is empty", false;
     if (!ended) return *error = "the recording stops before its end (cut short?)", false;

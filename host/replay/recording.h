@@ -22,6 +22,14 @@ struct RecordedPoll {
     HostInput input;
 };
 
+// A screenshot the recorded run's script took, at the poll that took it.
+struct RecordedShot {
+    uint64_t index = 0;  // the poll's number in the run, from 1
+    int64_t now_us = 0;  // the emulated time it was taken at
+    std::string name;    // the file the script named
+    bool operator==(const RecordedShot&) const = default;
+};
+
 // Printer hand-overs in a row that came back the same.
 struct RecordedDeliveries {
     uint64_t count = 0;
@@ -34,14 +42,17 @@ struct Recording {
     std::vector<RecordedPicture> pictures;
     std::vector<RecordedPoll> polls;
     std::vector<RecordedDeliveries> deliveries;
+    std::vector<RecordedShot> shots;
 };
 
-inline constexpr const char* recording_header = "tessaro recording 1";
+// Version 2 added the shots; a version 1 recording is read as before and holds none.
+inline constexpr const char* recording_header = "tessaro recording 2";
 
 // The lines of each part, as the recording host writes them one by one.
 std::string recording_start_text(const Recording& start);
 std::string recorded_poll_line(const RecordedPoll& poll);
 std::string recorded_deliveries_line(const RecordedDeliveries& deliveries);
+std::string recorded_shot_line(const RecordedShot& shot);
 inline constexpr const char* recording_end_line = "end\n";
 
 // False with the line and what is wrong with it in *error.

@@ -30,7 +30,14 @@ HostInput RecordingHost::poll(const MachineView& machine) {
         flush_deliveries();
         write(recorded_poll_line(RecordedPoll{polls_, machine.now_us, input}));
     }
+    for (const std::string& name : shots_)
+        write(recorded_shot_line(RecordedShot{polls_, machine.now_us, name}));
+    shots_.clear();
     return input;
+}
+
+void RecordingHost::shot_taken(const std::string& name) {
+    shots_.push_back(name);
 }
 
 void RecordingHost::note(const PrintDelivery& delivery) {

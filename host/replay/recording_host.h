@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/host_wrapper.h"
 #include "host/replay/recording.h"
@@ -20,6 +21,9 @@ class RecordingHost : public HostWrapper {
     PrintDelivery port_byte(int port, uint8_t byte) override;
     void run_ended(int status) override;
 
+    // The host inside wrote a screenshot to `name` during the poll in progress.
+    void shot_taken(const std::string& name);
+
     // False once a write failed; the end written and the file closed.
     bool finish();
 
@@ -31,5 +35,6 @@ class RecordingHost : public HostWrapper {
     std::FILE* file_;
     bool failed_ = false;
     uint64_t polls_ = 0;
-    RecordedDeliveries pending_;  // hand-overs in a row that came back the same, not written yet
+    std::vector<std::string> shots_;  // taken during the poll in progress
+    RecordedDeliveries pending_;      // hand-overs in a row that came back the same, not written yet
 };

@@ -2,18 +2,21 @@
 // recorded fate of each printed page and byte, so the game runs again as it ran: nothing is printed
 // and no file is written. Paced (in a window), it keeps to the recorded times and shows the game
 // through the host inside; Esc or closing the window ends the replay early. Unpaced (headless), it
-// runs at once.
+// runs at once. Given a directory for its shots, it takes each screenshot the recorded run's script
+// took, at the same poll, into that directory under the file's own name.
 #pragma once
 
 #include <cstddef>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "host/host_wrapper.h"
 #include "host/replay/recording.h"
 
 class ReplayHost : public HostWrapper {
   public:
-    ReplayHost(std::unique_ptr<Host> inner, Recording recording, bool paced);
+    ReplayHost(std::unique_ptr<Host> inner, Recording recording, bool paced, std::string shots_dir = {});
 
     HostInput poll(const MachineView& machine) override;
     PrintDelivery page_printed(int port, const PrinterPage& page) override;
@@ -23,11 +26,15 @@ class ReplayHost : public HostWrapper {
     PrintDelivery next_delivery();
     // The player asked to stop watching (paced only).
     bool stop_asked(const MachineView& machine);
+    void take_shots(const MachineView& machine);
 
     Recording recording_;
     bool paced_;
     uint64_t polls_ = 0;
     size_t next_poll_ = 0;
     size_t next_delivery_ = 0;
-    uint64_t delivered_ = 0;  // of recording_.deliveries[next_delivery_]
+    std::string shots_dir_;  // empty: no shots
+    size_t next_shot_ = 0;
+    std::set<std::string> shots_written_;  // a file this replay wrote may be replaced, as the script did
+    uint64_t delivered_ = 0;               // of recording_.deliveries[next_delivery_]
 };

@@ -176,6 +176,7 @@ TEST(CommandLineTest, UsageErrorsEndWithStatusTwo) {
         {{"--script", "picture.grf", "--lpt2", "picture.grf"}, "would overwrite the script"},
         {{"--import", "photo.png"}, "--import takes only the files"},  // the runs are --headless
         {{"--save-settings"}, "--save-settings is for the window"},
+        {{"--shots", "again"}, "--shots needs --replay"},
     };
     for (const Case& c : cases) {
         RunOptions options;

@@ -1,5 +1,5 @@
 // The recording's reader. Any text is read or refused with a reason; what is read keeps to the
-// format's order (polls numbered upwards, time never going back); and what is read, written again
+// format's order (polls and shots numbered upwards, time never going back); and what is read, written again
 // as the recording host writes it, reads back the same.
 #include <cstdint>
 #include <string>
@@ -23,7 +23,7 @@ bool same_input(const HostInput& a, const HostInput& b) {
 
 bool same(const Recording& a, const Recording& b) {
     if (a.options != b.options || a.game_args != b.game_args || a.pictures != b.pictures ||
-        a.polls.size() != b.polls.size() || a.deliveries.size() != b.deliveries.size())
+        a.polls.size() != b.polls.size() || a.deliveries.size() != b.deliveries.size() || a.shots != b.shots)
         return false;
     for (size_t i = 0; i < a.polls.size(); ++i) {
         if (a.polls[i].index != b.polls[i].index || a.polls[i].now_us != b.polls[i].now_us ||
@@ -56,11 +56,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(recording.polls[i].now_us >= recording.polls[i - 1].now_us, "poll %zu goes back in time",
                    i);
     }
+    for (size_t i = 1; i < recording.shots.size(); ++i)
+        FUZZ_CHECK(recording.shots[i].index > recording.shots[i - 1].index,
+                   "shot %zu is not numbered upwards", i);
+    for (const RecordedShot& shot : recording.shots)
+        FUZZ_CHECK(!shot.name.empty(), "a shot without a file name was read");
     std::string again = recording_start_text(recording);
     for (const RecordedPoll& poll : recording.polls)
         again += recorded_poll_line(poll);
     for (const RecordedDeliveries& deliveries : recording.deliveries)
         again += recorded_deliveries_line(deliveries);
+    for (const RecordedShot& shot : recording.shots)
+        again += recorded_shot_line(shot);
     again += recording_end_line;
     Recording reread;
     FUZZ_CHECK(parse_recording(again, &reread, &error), "a recording written again is refused: %s",

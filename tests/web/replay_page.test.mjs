@@ -33,7 +33,7 @@ test('a game played on the page plays back from its saved recording', async () =
     assert.ok(played.some((r) => r.ev === 'print'));
     await game.page.waitForSelector('#save-replay');
     const recording = await game.page.$eval('#save-replay', async (a) => (await fetch(a.href)).text());
-    assert.match(recording, /^tessaro recording 1\n/);
+    assert.match(recording, /^tessaro recording 2\n/);
     assert.match(recording, /\nend\n$/);
 
     // Picked: the page keeps the file over the load that plays it.
