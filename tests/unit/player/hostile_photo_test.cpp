@@ -3,16 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "host/player/picture_import.h"
 #include "support/fixture.h"
 #include "support/hostile_photos.h"
+#include "support/import_run.h"
 #include "support/jpeg_file.h"
 
 namespace fs = std::filesystem;
@@ -21,29 +20,9 @@ namespace {
 
 constexpr size_t most_memory = 64u * 1024 * 1024;
 
-struct Import {
-    int status = -1;
-    std::string out, err;
-};
-
 class HostilePhotoTest : public TessaroTest {
   protected:
-    Import run(const std::string& file) const {
-        char* out_text = nullptr;
-        char* err_text = nullptr;
-        size_t out_size = 0, err_size = 0;
-        std::FILE* out = open_memstream(&out_text, &out_size);
-        std::FILE* err = open_memstream(&err_text, &err_size);
-        Import result;
-        result.status = import_pictures({file}, player_.string(), "", out, err);
-        std::fclose(out);
-        std::fclose(err);
-        result.out = out_text;
-        result.err = err_text;
-        std::free(out_text);
-        std::free(err_text);
-        return result;
-    }
+    Import run(const std::string& file) const { return run_import({file}, player_.string(), ""); }
 
     std::string write(const std::string& name, const std::string& bytes) const {
         const fs::path path = temp_path(name);

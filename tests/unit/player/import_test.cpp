@@ -16,6 +16,7 @@
 #include "platform/formats/png_file.h"
 #include "platform/kit/pcx_decode.h"
 #include "support/fixture.h"
+#include "support/import_run.h"
 #include "support/jpeg_file.h"
 #include "support/pipe_swap.h"
 
@@ -61,11 +62,6 @@ std::set<std::string> names_in(const fs::path& dir) {
     return names;
 }
 
-struct Import {
-    int status = -1;
-    std::string out, err;
-};
-
 class ImportTest : public TessaroTest {
   protected:
     void SetUp() override {
@@ -75,20 +71,7 @@ class ImportTest : public TessaroTest {
     }
 
     Import run(const std::vector<std::string>& files, const fs::path& player_dir) const {
-        char* out_text = nullptr;
-        char* err_text = nullptr;
-        size_t out_size = 0, err_size = 0;
-        std::FILE* out = open_memstream(&out_text, &out_size);
-        std::FILE* err = open_memstream(&err_text, &err_size);
-        Import result;
-        result.status = import_pictures(files, player_dir.string(), bundled_.string(), out, err);
-        std::fclose(out);
-        std::fclose(err);
-        result.out = out_text;
-        result.err = err_text;
-        std::free(out_text);
-        std::free(err_text);
-        return result;
+        return run_import(files, player_dir.string(), bundled_.string());
     }
 
     std::string png(const std::string& name, int w, int h) const {
