@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/file_text.h"
 #include "support/headless_run.h"
 #include "support/picture.h"
 
@@ -140,13 +141,6 @@ TEST(GraphicsStartTest, FailedStartPrintsTheCodeAndEndsWithStatusOne) {
         ASSERT_NE(run.last("exit"), nullptr);
         EXPECT_EQ(run.last("exit")->num("status"), 1);
     }
-}
-
-std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 TEST(CommandLineTest, UsageErrorsEndWithStatusTwo) {

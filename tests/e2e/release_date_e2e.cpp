@@ -8,14 +8,9 @@
 #include <sstream>
 #include <string>
 
-namespace {
+#include "support/file_text.h"
 
-std::string read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+namespace {
 
 // "YYYY-MM-DD" of the first trailer line (" -- NAME <MAIL>  Day, DD Mon YYYY HH:MM:SS +ZZZZ").
 std::string changelog_date(const std::string& changelog) {

@@ -1,4 +1,5 @@
 #include "support/headless_run.h"
+#include "support/file_text.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -35,13 +36,6 @@ std::vector<std::string> command_for(const RunOptions& options, bool script_on_s
         args.insert(args.end(), {"--script", "script.txt"});
     args.insert(args.end(), options.args.begin(), options.args.end());
     return args;
-}
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void write_files(const RunResult& run, const RunOptions& options) {
@@ -185,10 +179,10 @@ RunResult run_tessaro(const RunOptions& options) {
     if (out >= 0) close(out);
     close(err);
     run.status = pid > 0 ? wait_status(pid, &run.max_rss_kb) : -1;
-    run.out = read_file(run.path("stdout.txt"));
-    run.err = read_file(run.path("stderr.txt"));
+    run.out = read_text(run.path("stdout.txt"));
+    run.err = read_text(run.path("stderr.txt"));
     const bool in_stdout = options.trace == TraceTo::standard_output;
-    split_output(&run, in_stdout ? run.out : read_file(run.path("trace.jsonl")), in_stdout);
+    split_output(&run, in_stdout ? run.out : read_text(run.path("trace.jsonl")), in_stdout);
     return run;
 }
 
@@ -252,7 +246,7 @@ RunResult run_answering(const RunOptions& options, const RecordAnswer& take, std
     if (input >= 0) close(input);
     close(from_child[0]);
     run.status = pid > 0 ? wait_status(pid, &run.max_rss_kb) : -1;
-    run.err = read_file(run.path("stderr.txt"));
+    run.err = read_text(run.path("stderr.txt"));
     return run;
 }
 

@@ -15,6 +15,7 @@
 #include "host/player/picture_import.h"
 #include "platform/formats/png_file.h"
 #include "platform/kit/pcx_decode.h"
+#include "support/file_text.h"
 #include "support/fixture.h"
 #include "support/import_run.h"
 #include "support/jpeg_file.h"
@@ -45,13 +46,6 @@ std::vector<uint8_t> quarters(int w, int h, bool grey) {
         }
     }
     return pixels;
-}
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::set<std::string> names_in(const fs::path& dir) {

@@ -13,18 +13,12 @@
 #include "host/player/photo_import_page.h"
 #include "host/player/picture_import.h"
 #include "platform/formats/png_file.h"
+#include "support/file_text.h"
 #include "support/fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A photograph with something in it: a gradient with a bright square.
 std::vector<uint8_t> photo_pixels(int w, int h) {

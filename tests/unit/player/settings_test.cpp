@@ -13,19 +13,13 @@
 #include "host/command_line.h"
 #include "host/player/settings.h"
 #include "host/player/settings_file.h"
+#include "support/file_text.h"
 #include "support/fixture.h"
 #include "support/pipe_swap.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class SettingsTest : public TessaroTest {
   protected:
