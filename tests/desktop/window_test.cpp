@@ -419,9 +419,9 @@ TEST_F(WindowTest, WindowShowsTheHeadlessScreenAt4x3AndWaitsWithoutCpu) {
     EXPECT_EQ(game_.wait_exit(10'000), 1);
 }
 
-// A print to a pipe whose reader never reads waits for it, and meanwhile the window answers: a
-// close is taken at once, not after the print's whole allowance of waiting, gives the print up and
-// ends the game as EXIT TO DOS does.
+// A print to a pipe whose reader never reads waits for it, and meanwhile the window answers: it is
+// redrawn when exposed, and a close is taken at once, not after the print's whole allowance of waiting, gives
+// the print up and ends the game as EXIT TO DOS does.
 TEST_F(WindowTest, AStalledPrintLetsTheWindowBeClosedAtOnce) {
     const fs::path pipe = work_ / "printer.fifo";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
@@ -445,6 +445,17 @@ TEST_F(WindowTest, AStalledPrintLetsTheWindowBeClosedAtOnce) {
     // The first bytes fill the pipe; from here on the print waits for a reader that never reads.
     pollfd printing{reader, POLLIN, 0};
     ASSERT_EQ(poll(&printing, 1, 10'000), 1) << "the print never began";
+    // Hidden and shown again, the window has lost its pixels: it draws them again while the print
+    // waits.
+    const WindowGeometry g = geometry();
+    Picture before, after;
+    std::string error;
+    ASSERT_TRUE(x_.screenshot(&before, &error)) << error;
+    x_.run({"xdotool", "windowunmap", "--sync", window_});
+    x_.run({"xdotool", "windowmap", "--sync", window_});
+    sleep_ms(200);
+    ASSERT_TRUE(x_.screenshot(&after, &error)) << error;
+    EXPECT_LT(changed_share(before, after, g), 0.01) << "the window was not redrawn";
     kill(game_.pid(), SIGTERM);
     const int allowance_ms = 2000;
     EXPECT_EQ(game_.wait_exit(allowance_ms / 2), 1) << "the close waited for the stalled print";
