@@ -8,20 +8,24 @@ struct DesktopOptions {
     int scale = 0;  // initial window size as a multiple of the picture; 0: `width` x `height`
     int width = 0;  // initial window size; 0: fit the desktop
     int height = 0;
-    bool has_position = false;  // place the window at (x, y) when that is on a display; else centre it
+    // Place the window's frame at (x, y) when its picture is then wholly on a display; else centre it.
+    bool has_position = false;
     int x = 0;
     int y = 0;
+    bool maximized = false;  // open maximized, going back to the size and place above
     bool integer_scaling = false;
     bool no_aspect = false;
 };
 
-// The window as the player left it: its place and size out of full screen, and whether it was in
-// full screen. The desktop host keeps it up to date while the window is open.
+// The window as the player left it: the place of its frame (the window manager's border around it)
+// and the size of its picture area out of full screen and out of maximized, and whether it was in
+// full screen or maximized. The desktop host keeps it up to date while the window is open.
 struct WindowPlacement {
     bool known = false;  // false until a window opened
     int x = 0, y = 0;
     int width = 0, height = 0;
     bool fullscreen = false;
+    bool maximized = false;
 };
 
 // What the window's title says. The program writes it as the game goes (the picture, the level,

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # What Tessaro costs the player's machine, measured side by side under Xvfb: CPU and wake-ups while
-# waiting at a menu, in play and at the scramble prompt; peak memory; exec to the first non-black
+# waiting at a menu (also with a sound server, PulseAudio's null sink, where installed: the game's
+# cost and the server's), in play and at the scramble prompt, with the X server's share beside each;
+# peak memory; exec to the first non-black
 # frame; a puzzle in a directory of 10,000 files and in three kinds of 50,000-file directory against
 # one of 16; a GRF picture against the same
 # drawing by libgd. Where installed, the same for DOSBox running a keyboard-polling DOS program of
@@ -10,7 +12,8 @@
 #   BASELINE=DIR tools/bench.sh       also another build directory, for before and after
 #
 # BENCH_SECONDS (default 5) is how long each waiting state is watched. DOSBox and libgd are only
-# yardsticks: `apt-get install dosbox libgd-dev` brings them; the game depends on neither.
+# yardsticks: `apt-get install dosbox libgd-dev` brings them; the game depends on neither, nor on
+# PulseAudio (`apt-get install pulseaudio`), which stands in for a desktop's sound server.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -42,6 +45,21 @@ pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -1 "$work/display")"
 export DBUS_SESSION_BUS_ADDRESS=disabled:
+xserver_pid=${pids[0]}
+
+# A sound server of our own with a sink that plays to nowhere; without one the game has no device.
+have_pulse=0
+if command -v pulseaudio >/dev/null; then
+    mkdir -p "$work/pulse" "$work/pulse-home"
+    HOME="$work/pulse-home" PULSE_RUNTIME_PATH="$work/pulse" XDG_RUNTIME_DIR="$work/pulse" \
+        pulseaudio -n --daemonize=no --exit-idle-time=-1 --load=module-null-sink \
+        --load="module-native-protocol-unix socket=$work/pulse/native auth-anonymous=1" \
+        --log-target=file:"$work/pulse.log" >/dev/null 2>&1 &
+    pulse_pid=$!
+    pids+=("$pulse_pid")
+    for _ in $(seq 100); do [ -S "$work/pulse/native" ] && break; sleep 0.05; done
+    [ -S "$work/pulse/native" ] && have_pulse=1
+fi
 
 cc -O2 -o "$work/first_frame" "$root/tools/bench/first_frame.c" -lX11 -lXext
 have_gd=0
@@ -73,13 +91,17 @@ cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {pri
 wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s + 0}'; }
 peak_rss_mb() { awk '/^VmHWM/ {printf "%.1f", $2 / 1024}' /proc/"$1"/status; }
 
-# "CPU% wake-ups/s" of a process over BENCH_SECONDS.
+# "CPU% wake-ups/s X-server-CPU% [other-CPU%]" of a process over BENCH_SECONDS, with the X server's
+# CPU over the same time, and that of a second process when one is named.
 watch() {
-    local c0 w0 c1 w1
-    c0=$(cpu_ns "$1"); w0=$(wakeups "$1")
+    local c0 w0 c1 w1 x0 x1 o0=0 o1=0
+    c0=$(cpu_ns "$1"); w0=$(wakeups "$1"); x0=$(cpu_ns "$xserver_pid")
+    [ -n "${2:-}" ] && o0=$(cpu_ns "$2")
     sleep "$seconds"
-    c1=$(cpu_ns "$1"); w1=$(wakeups "$1")
-    awk -v c="$((c1 - c0))" -v w="$((w1 - w0))" -v s="$seconds" 'BEGIN {printf "%.2f %.0f", c / s / 1e7, w / s}'
+    c1=$(cpu_ns "$1"); w1=$(wakeups "$1"); x1=$(cpu_ns "$xserver_pid")
+    [ -n "${2:-}" ] && o1=$(cpu_ns "$2")
+    awk -v c="$((c1 - c0))" -v w="$((w1 - w0))" -v x="$((x1 - x0))" -v o="$((o1 - o0))" -v s="$seconds" \
+        'BEGIN {printf "%.2f %.0f %.2f %.2f", c / s / 1e7, w / s, x / s / 1e7, o / s / 1e7}'
 }
 
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
@@ -140,11 +162,32 @@ measure_tessaro() {
     result[$label,rss]=$(peak_rss_mb "$pid")
     kill "$pid"
     wait "$pid" 2>/dev/null || true
+    [ "$have_pulse" = 1 ] && measure_menu_with_sound "$label" "$binary"
     # In turns, so that whatever else the machine does weighs on every directory alike.
     for _ in $(seq 9); do
         for folder in dir16 "${folders[@]}"; do puzzle_us "$binary" "$folder" >>"$work/$label.$folder"; done
     done
     for folder in dir16 "${folders[@]}"; do result[$label,$folder]=$(best_ms <"$work/$label.$folder"); done
+}
+
+# The menu after the title tune, with the sound device on the sound server.
+measure_menu_with_sound() {
+    local label=$1 binary=$2
+    rm -f "$work/trace"
+    SDL_AUDIODRIVER=pulseaudio PULSE_SERVER="unix:$work/pulse/native" \
+        "$binary" --dir "$pictures" --trace "$work/trace" "${game_options[@]}" >/dev/null 2>&1 &
+    local pid=$!
+    pids+=("$pid")
+    local window
+    window=$(xdotool search --sync --onlyvisible --name '^Tessaro$' | head -1)
+    xdotool windowfocus --sync "$window"
+    wait_trace '"ev":"play"'
+    press space
+    wait_trace '"ev":"menu"'
+    sleep 2  # past the silence after which the device rests
+    result[$label,menu_sound]=$(watch "$pid" "$pulse_pid")
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
 }
 
 # One headless run of the same puzzle, in microseconds.
@@ -183,6 +226,15 @@ if command -v dosbox >/dev/null; then
     result[dosbox,rss]=$(peak_rss_mb "$pid")
     kill "$pid"
     wait "$pid" 2>/dev/null || true
+    if [ "$have_pulse" = 1 ]; then
+        SDL_AUDIODRIVER=pulse PULSE_SERVER="unix:$work/pulse/native" "${dosbox_cmd[@]}" >/dev/null 2>&1 &
+        pid=$!
+        pids+=("$pid")
+        sleep 2
+        result[dosbox,menu_sound]=$(watch "$pid" "$pulse_pid")
+        kill "$pid"
+        wait "$pid" 2>/dev/null || true
+    fi
 fi
 
 # The GRF picture: Tessaro's whole drawing and its fills alone, against libgd doing the same.
@@ -218,10 +270,23 @@ row() {
 }
 row "CPU % waiting at a menu" menu 1 "0.1 or less"
 row "wake-ups a second at a menu" menu 2 "none with nothing due"
+row "X server CPU % at a menu" menu 3 "-"
+if [ "$have_pulse" = 1 ]; then
+    row "CPU % at a menu with a sound server" menu_sound 1 "0.1 or less"
+    row "wake-ups a second at a menu with a sound server" menu_sound 2 "none with nothing due"
+    row "sound server CPU % at the game's menu" menu_sound 4 "0.1 or less"
+fi
 row "CPU % in play (cursor blinking)" play 1 "2 or less"
+row "X server CPU % in play" play 3 "-"
 row "CPU % at the scramble prompt" scramble 1 "4 or less"
+row "X server CPU % at the scramble prompt" scramble 3 "-"
 row "peak resident MB" rss 1 "35 or less"
 row "exec to first non-black frame, ms" first 1 "60 or less"
+if [ "$have_dosbox" = 1 ]; then
+    line="| first frame / DOSBox's first frame |"
+    for label in "${labels[@]}"; do line+=" $(ratio "${result[$label,first]}" "${result[dosbox,first]}") |"; done
+    echo "$line - | 0.8 or less |"
+fi
 puzzle_row() {
     local name=$1 folder=$2 goal=$3
     local line="| puzzle in $name / in 16 |"

@@ -18,7 +18,7 @@ constexpr int farthest_position = 100'000;
 
 const char* const new_file_header[] = {
     "# Tessaro's settings: one \"key = value\" a line; tessaro(6) lists the keys.\n",
-    "# The window's size, position and full screen are kept here when it closes.\n",
+    "# The window's size, position, full screen and maximized are kept here when it closes.\n",
 };
 
 std::optional<bool> parse_bool(std::string value) {
@@ -84,6 +84,7 @@ std::string apply(const SettingLine& s, CommandLine* cl) {
     if (s.key == "fullscreen") return flag("fullscreen", &cl->desktop.fullscreen);
     if (s.key == "integer-scaling") return flag("integer-scaling", &cl->desktop.integer_scaling);
     if (s.key == "no-aspect") return flag("no-aspect", &cl->desktop.no_aspect);
+    if (s.key == "maximized") return flag("maximized", &cl->desktop.maximized);
     if (s.key == "dir") {
         const std::optional<std::string> path = parse_path(v);
         if (!path) return "dir takes an absolute directory or ~/..., not \"" + v + "\"";
@@ -144,13 +145,17 @@ using KeptValue = std::pair<std::string, std::string>;  // a key and the value i
 
 // What a run keeps: the window unless an option chose it, and with --save-settings the options
 // given that have a key, paths made absolute.
-std::vector<KeptValue> kept_values(const CommandLine& cl, const WindowPlacement& window) {
+std::vector<KeptValue> kept_values(const CommandLine& cl, const WindowPlacement& window,
+                                   const SettingsText& loaded_text) {
     // What the command line chose for this run is not kept, unless the player asked for it.
     const auto kept_option = [&](const char* option) { return cl.save_settings || !cl.was_given(option); };
     std::vector<KeptValue> values;
     if (kept_option("scale")) values.emplace_back("window-size", size_text(window.width, window.height));
     values.emplace_back("window-position", position_text(window.x, window.y));
     if (kept_option("fullscreen")) values.emplace_back("fullscreen", yes_no(window.fullscreen));
+    // Kept from the first time the window was maximized: until then the file needs no such line.
+    if (window.maximized || current(loaded_text, "maximized") != nullptr)
+        values.emplace_back("maximized", yes_no(window.maximized));
     if (cl.save_settings) {
         if (cl.was_given("integer-scaling")) values.emplace_back("integer-scaling", "yes");
         if (cl.was_given("no-aspect")) values.emplace_back("no-aspect", "yes");
@@ -205,7 +210,7 @@ LoadedSettings load_settings(const std::string& path, CommandLine* cl, std::vect
 bool save_settings(LoadedSettings* loaded, const CommandLine& cl, const WindowPlacement& window,
                    std::string* message) {
     if (loaded->path.empty() || loaded->state == SettingsFileState::unreadable || !window.known) return true;
-    std::vector<KeptValue> values = kept_values(cl, window);
+    std::vector<KeptValue> values = kept_values(cl, window, loaded->text);
     std::vector<std::string> notes;
     drop_what_cannot_be_one_line(&values, loaded->path, &notes);
     const auto noted = [&](bool kept) {

@@ -148,6 +148,7 @@ void SdlHost::take_events(const MachineView& m, std::vector<HostEvent>& out) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
         handle(m, event, out);
+    window_.events_taken();
 }
 
 bool SdlHost::wait_event(int64_t until_us, SDL_Event* event) const {

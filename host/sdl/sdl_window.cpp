@@ -13,10 +13,12 @@
 bool SdlWindow::open(std::string* error) {
     int w = 0, h = 0, x = 0, y = 0;
     initial_size(options_, &w, &h);
-    initial_position(options_, &x, &y);
+    initial_position(options_, w, h, &x, &y);
     // Hidden until its first frame is drawn, so it appears once, at its size, with a picture.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const bool maximized = options_.maximized && !options_.fullscreen;
+    if (maximized) flags |= SDL_WINDOW_MAXIMIZED;
     title_shown_ = title_.text(0);
     window_.reset(SDL_CreateWindow(title_shown_.c_str(), x, y, w, h, flags));
     if (!window_) {
@@ -26,9 +28,14 @@ bool SdlWindow::open(std::string* error) {
     SDL_SetWindowMinimumSize(window_.get(), 160, 120);
     set_icon();
     SDL_StartTextInput();
-    // In full screen the window's own size and place are those it will have out of it.
-    *placement_ = WindowPlacement{true, 0, 0, w, h, options_.fullscreen};
+    // In full screen and maximized the window's own size and place are those it will have out of
+    // them; the window manager's first placing tells where the frame is.
+    *placement_ = WindowPlacement{true, 0, 0, w, h, options_.fullscreen, maximized};
     SDL_GetWindowPosition(window_.get(), &placement_->x, &placement_->y);
+    if (options_.has_position && x == options_.x && y == options_.y) {
+        placement_->x = x;
+        placement_->y = y;
+    }
     std::error_code ec;
     start_directory_ = std::filesystem::current_path(ec).string();
     return true;
@@ -208,6 +215,18 @@ void SdlWindow::window_event(const SDL_WindowEvent& event) {
         // Focus and the pointer crossing the edge leave the pixels as they are.
         window_damaged_ = true;
     }
-    if (event.event == SDL_WINDOWEVENT_MOVED || event.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        note_placement(window_.get(), placement_);
+    keeper_.window_event(window_.get(), event);
+    // The window manager's placing of the new window's frame may leave the picture partly off the
+    // screen; later the player places it. The place is looked at once the events that came with
+    // the showing are taken, so it is the window's place now.
+    if (event.event == SDL_WINDOWEVENT_SHOWN && !checked_on_display_) {
+        checked_on_display_ = true;
+        display_check_due_ = true;
+    }
+}
+
+void SdlWindow::events_taken() {
+    if (!display_check_due_) return;
+    display_check_due_ = false;
+    PlacementKeeper::keep_on_a_display(window_.get());
 }

@@ -13,6 +13,7 @@
 #include "host/desktop_options.h"
 #include "host/sdl/title_bar.h"
 #include "host/sdl/view_scaler.h"
+#include "host/sdl/window_placement.h"
 #include "platform/host.h"
 
 class SdlWindow {
@@ -22,7 +23,7 @@ class SdlWindow {
     // While the window lives it keeps *placement (which must outlive it) up to date with where the
     // player has it.
     SdlWindow(const DesktopOptions& options, WindowPlacement* placement)
-        : options_(options), placement_(placement) {}
+        : options_(options), placement_(placement), keeper_(placement) {}
 
     // Creates the window, hidden; SDL's video must be started. False with a message in *error.
     bool open(std::string* error);
@@ -42,6 +43,8 @@ class SdlWindow {
     // The title bar says `text`, after a message of the window's while it lasts.
     void show_title(const std::string& text, int64_t now_us);
     void window_event(const SDL_WindowEvent& event);
+    // Every event waiting was taken.
+    void events_taken();
 
   private:
     struct WindowDeleter {
@@ -63,6 +66,9 @@ class SdlWindow {
 
     DesktopOptions options_;
     WindowPlacement* placement_;
+    PlacementKeeper keeper_;
+    bool checked_on_display_ = false;
+    bool display_check_due_ = false;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     bool window_shown_ = false;
     bool input_asked_ = false;

@@ -24,6 +24,23 @@ void frame_rgba(const VideoFrame& frame, std::vector<uint8_t>* out) {
         put(frame.palette[frame.pixels[i] & 15], 255, out->data() + i * 4);
 }
 
+void frame_rgba_area(const VideoFrame& frame, ScreenRect* area, std::vector<uint8_t>* out) {
+    out->clear();
+    const int left = std::max(area->x, 0);
+    const int top = std::max(area->y, 0);
+    const int right = std::min(area->x + area->w, frame.width);
+    const int bottom = std::min(area->y + area->h, frame.height);
+    *area = {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+    if (area->w == 0 || area->h == 0 || frame.pixels == nullptr) return;
+    out->resize(static_cast<size_t>(area->w) * static_cast<size_t>(area->h) * 4);
+    uint8_t* at = out->data();
+    for (int y = top; y < bottom; ++y) {
+        const uint8_t* row = frame.pixels + static_cast<size_t>(y) * static_cast<size_t>(frame.width);
+        for (int x = left; x < right; ++x, at += 4)
+            put(frame.palette[row[x] & 15], 255, at);
+    }
+}
+
 void pointer_rgba(const VideoFrame& frame, int color, std::vector<uint8_t>* out) {
     const int w = pointer_shape_width;
     const int h = static_cast<int>(pointer_shape.size());

@@ -36,6 +36,10 @@ EM_ASYNC_JS(void, web_yield, (), { await Module.tessaroHost.yieldTurn(); });
 
 EM_JS(void, web_present, (const uint8_t* rgba, int width, int height),
       { Module.tessaroHost.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
+// A part of the screen canvas, `width` x `height` pixels at (x, y).
+EM_JS(void, web_present_area, (const uint8_t* rgba, int x, int y, int width, int height), {
+    Module.tessaroHost.presentArea(HEAPU8.subarray(rgba, rgba + width * height * 4), x, y, width, height);
+});
 
 EM_JS(void, web_pointer, (int visible, int x, int y, const uint8_t* rgba, int width, int height), {
     Module.tessaroHost.pointer(visible, x, y, HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
@@ -127,10 +131,23 @@ void WebHost::present_if_due(const MachineView& m) {
     if (!screen_current(m) && until_frame_due_us() == 0) present(m);
 }
 
+// Only the parts that changed are converted and drawn, unless the frame changed as a whole (a new
+// mode, palette or page) or its size.
 void WebHost::present(const MachineView& m) {
-    frame_rgba(m.screen, &rgba_);
-    web_present(rgba_.data(), rgba_.empty() ? 0 : m.screen.width, rgba_.empty() ? 0 : m.screen.height);
-    shown_ = wanted(m);
+    const FrameChanges changes = take_frame_changes();
+    const Shown now = wanted(m);
+    if (changes.all || now.width <= 0 || now.width != shown_.width || now.height != shown_.height) {
+        frame_rgba(m.screen, &rgba_);
+        web_present(rgba_.data(), rgba_.empty() ? 0 : m.screen.width, rgba_.empty() ? 0 : m.screen.height);
+    } else {
+        std::vector<uint8_t> part;
+        for (int i = 0; i < changes.count; ++i) {
+            ScreenRect area = changes.rects[i];
+            frame_rgba_area(m.screen, &area, &part);
+            if (!part.empty()) web_present_area(part.data(), area.x, area.y, area.w, area.h);
+        }
+    }
+    shown_ = now;
     last_present_us_ = wall_us();
 }
 

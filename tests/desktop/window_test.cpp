@@ -953,7 +953,7 @@ class ManagedWindowTest : public WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         if (IsSkipped()) return;
-        const std::string missing = missing_program({"openbox", "xprop"});
+        const std::string missing = missing_program({"openbox", "xprop", "xwininfo"});
         if (!missing.empty()) GTEST_SKIP() << missing << " is not installed";
         const std::string home = (work_ / "home").string();
         fs::create_directories(home);
@@ -973,6 +973,25 @@ class ManagedWindowTest : public WindowTest {
     void TearDown() override {
         WindowTest::TearDown();
         manager_.kill_now();
+    }
+
+    // The picture area's place on the screen and its size, as the X server has it (xdotool's
+    // geometry of a framed window counts the frame in twice).
+    WindowGeometry client_geometry() {
+        std::string out;
+        x_.run({"xwininfo", "-id", window_}, &out);
+        WindowGeometry g;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t colon = line.find(':');
+            if (colon == std::string::npos) continue;
+            const int value = std::atoi(line.c_str() + colon + 1);
+            if (line.find("Absolute upper-left X") != std::string::npos) g.x = value;
+            if (line.find("Absolute upper-left Y") != std::string::npos) g.y = value;
+            if (line.find("  Width") == 0) g.w = value;
+            if (line.find("  Height") == 0) g.h = value;
+        }
+        return g;
     }
 
     Process manager_;
@@ -1078,6 +1097,95 @@ TEST_F(ManagedWindowTest, TheWindowHasTheDesktopIconAndTheEntrysClass) {
     EXPECT_EQ(numbers[1], static_cast<uint32_t>(icon.height));
     for (size_t i = 0; i < icon.pixels.size(); ++i)
         ASSERT_EQ(numbers[2 + i] & 0xFFFFFFu, icon.pixels[i]) << "icon pixel " << i;
+}
+
+// Under a window manager the window opens where it was closed, start after start; maximized is
+// kept as a setting of its own, the window going back to its size when the player unmaximizes it;
+// a kept place that would leave the picture area off the screen opens it wholly on the screen.
+TEST_F(ManagedWindowTest, TheWindowOpensWhereItWasLeftMaximizedOrNotAndWhollyOnTheScreen) {
+    const fs::path conf = work_ / "config" / "tessaro" / "tessaro.conf";
+    const std::vector<std::string> game = {"--machine", "vga", "--seed", "1", "--no-mouse", "D"};
+    // The window as the window manager has placed it, once it has stopped changing.
+    auto settled = [&] {
+        WindowGeometry last = client_geometry();
+        for (int i = 0; i < 40; ++i) {
+            sleep_ms(100);
+            const WindowGeometry now = client_geometry();
+            if (now.x == last.x && now.y == last.y && now.w == last.w && now.h == last.h && i >= 4) break;
+            last = now;
+        }
+        return last;
+    };
+    auto close = [&] {
+        kill(game_.pid(), SIGTERM);
+        EXPECT_EQ(game_.wait_exit(10'000), 1);
+    };
+    auto setting = [&](const std::string& key) {
+        std::ifstream in(conf);
+        std::string found;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind(key + " = ", 0) == 0) found = line.substr(key.size() + 3);
+        }
+        return found;
+    };
+    auto wholly_on_screen = [](const WindowGeometry& g) {
+        return g.x >= 0 && g.y >= 0 && g.x + g.w <= 1280 && g.y + g.h <= 1024;
+    };
+
+    start_window(game, false);
+    settled();
+    x_.run({"xdotool", "windowmove", "--sync", window_, "100", "80"});
+    const WindowGeometry moved = settled();
+    close();
+    std::vector<WindowGeometry> opened;
+    for (int start = 0; start < 3; ++start) {
+        start_window(game, false);
+        opened.push_back(settled());
+        close();
+    }
+    for (const WindowGeometry& g : opened) {
+        EXPECT_EQ(g.x, moved.x) << "the window crept";
+        EXPECT_EQ(g.y, moved.y) << "the window crept";
+        EXPECT_EQ(g.w, moved.w);
+        EXPECT_EQ(g.h, moved.h);
+    }
+    EXPECT_EQ(setting("maximized"), "") << "a window never maximized needs no such line";
+
+    // Maximized by a double click on its title bar, and closed so.
+    start_window(game, false);
+    const WindowGeometry normal = settled();
+    x_.run({"xdotool", "mousemove", "--sync", std::to_string(normal.x + normal.w / 2),
+            std::to_string(normal.y - 10)});
+    x_.run({"xdotool", "click", "--repeat", "2", "--delay", "80", "1"});
+    const WindowGeometry maximized = settled();
+    ASSERT_GT(maximized.w, normal.w) << "openbox did not maximize the window";
+    close();
+    EXPECT_EQ(setting("maximized"), "yes");
+    EXPECT_EQ(setting("window-size"), std::to_string(normal.w) + "x" + std::to_string(normal.h));
+    start_window(game, false);
+    const WindowGeometry again = settled();
+    EXPECT_EQ(again.w, maximized.w) << "not maximized again";
+    EXPECT_EQ(again.h, maximized.h) << "not maximized again";
+    EXPECT_TRUE(wholly_on_screen(again)) << again.x << "," << again.y << " " << again.w << "x" << again.h;
+    x_.run({"xdotool", "mousemove", "--sync", std::to_string(again.x + again.w / 2),
+            std::to_string(again.y - 10)});
+    x_.run({"xdotool", "click", "--repeat", "2", "--delay", "80", "1"});
+    const WindowGeometry restored = settled();
+    EXPECT_EQ(restored.w, normal.w) << "the window did not go back to its size";
+    EXPECT_EQ(restored.h, normal.h) << "the window did not go back to its size";
+    close();
+    EXPECT_EQ(setting("maximized"), "no");
+
+    // Kept places that would leave the picture area off the screen: off to the right, and low
+    // enough that the title bar pushes the bottom edge off.
+    for (const std::string position : {"1000,900", "100,544"}) {
+        fs::create_directories(conf.parent_path());
+        std::ofstream(conf) << "window-size = 640x480\nwindow-position = " << position << "\n";
+        start_window(game, false);
+        const WindowGeometry g = settled();
+        EXPECT_TRUE(wholly_on_screen(g)) << position << ": " << g.x << "," << g.y << " " << g.w << "x" << g.h;
+        close();
+    }
 }
 
 }  // namespace

@@ -1,44 +1,16 @@
 // Waiting at a menu costs the tab no measurable CPU: the renderer process's own CPU time over five
-// seconds at the main menu, once the audio has gone to sleep, read from /proc.
+// seconds at the main menu, once the audio has gone to sleep, read from /proc. The audio sleeps
+// again after every key that wakes it without a sound.
 import assert from 'node:assert/strict';
-import {readdirSync, readFileSync} from 'node:fs';
 import test from 'node:test';
 
 import {GamePage} from './support/game_page.mjs';
+import {cpuSeconds, renderers} from './support/process_cpu.mjs';
 import {lastEvent, puzzlePlayer} from './support/player.mjs';
 
-const clockTicksPerSecond = 100;
 const measuredSeconds = 5;
 // One hundredth of a core: a wake-up a frame would cost several times that.
 const mostCpuSeconds = measuredSeconds / 100;
-
-function stat(pid) {
-  const text = readFileSync(`/proc/${pid}/stat`, 'utf8');
-  const fields = text.slice(text.lastIndexOf(')') + 2).split(' ');
-  return {ppid: Number(fields[1]), cpuTicks: Number(fields[11]) + Number(fields[12])};
-}
-
-// The renderer processes the browser `root` started, however deep below it.
-function renderers(root) {
-  const found = [];
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      if (!readFileSync(`/proc/${entry}/cmdline`, 'utf8').includes('--type=renderer')) continue;
-      for (let pid = Number(entry); pid > 1; pid = stat(pid).ppid) {
-        if (pid === root) {
-          found.push(Number(entry));
-          break;
-        }
-      }
-    } catch {
-      // Gone meanwhile.
-    }
-  }
-  return found;
-}
-
-const cpuSeconds = (pids) => pids.reduce((sum, pid) => sum + stat(pid).cpuTicks, 0) / clockTicksPerSecond;
 
 test('the page waiting at the main menu uses no measurable CPU', async () => {
   const game = await GamePage.open('?letter=D&seed=7');
@@ -59,6 +31,17 @@ test('the page waiting at the main menu uses no measurable CPU', async () => {
     console.log(`renderer CPU over ${measuredSeconds} s at the main menu: ${used.toFixed(2)} s`);
     assert.ok(used <= mostCpuSeconds, `the renderer used ${used} s of CPU in ${measuredSeconds} s`);
     assert.ok(await game.page.evaluate(() => window.tessaro.host.waiting), 'the game still waits at the menu');
+
+    // Keys that move the highlight make no sound, and wake the audio each time: it sleeps again.
+    const audioState = () => game.page.evaluate(() => window.tessaro.host.audio.context.state);
+    for (let n = 1; n <= 3; ++n) {
+      await game.press(['Down']);
+      await game.page.waitForFunction(() => window.tessaro.host.audio.context.state === 'running', {timeout: 2000});
+      await game.page
+          .waitForFunction(() => window.tessaro.host.audio.context.state === 'suspended', {timeout: 4000})
+          .catch(() => {});
+      assert.equal(await audioState(), 'suspended', `the audio still runs 4 s after key ${n}`);
+    }
   } finally {
     await game.close();
   }

@@ -48,3 +48,30 @@ test('the page refuses a bad seed and shows why a game could not start', async (
     await game.close();
   }
 });
+
+// With no adapter chosen, a display letter that needs its own adapter brings it, as the desktop's
+// letters do without --machine; the address to share names no adapter then.
+test('a letter that needs an adapter brings it when the page chose none', async () => {
+  const game = await GamePage.open('');
+  try {
+    const cases = [
+      // [address, the display's driver]
+      ['?letter=H&seed=7', 7],
+      ['?letter=A&seed=7', 8],
+      ['?letter=N&seed=7', 5],
+      ['?letter=V&seed=7', 9],
+      ['?letter=H&machine=vga&seed=7', null],
+    ];
+    for (const [address, driver] of cases) {
+      await game.load(address);
+      await game.page.waitForFunction(() => window.tessaro.traceLines > 0, {timeout: 20000});
+      while (game.trace.length === 0) await new Promise((done) => setTimeout(done, 10));
+      const display = game.trace.find((r) => r.ev === 'display');
+      assert.equal(display?.driver ?? null, driver, address);
+      const shared = new URLSearchParams(await game.page.evaluate(() => location.search));
+      assert.equal(shared.get('machine'), new URLSearchParams(address).get('machine'), address);
+    }
+  } finally {
+    await game.close();
+  }
+});

@@ -187,7 +187,8 @@ function puzzleWords(text) {
   const share = $('puzzle-link');
   share.hidden = !code;
   if (code) {
-    const link = new URLSearchParams({letter: $('letter').value, machine: $('machine').value, puzzle: code});
+    const link = gameLink();
+    link.set('puzzle', code);
     share.href = `${location.pathname}?${link}`;
   }
   window.Module?.FS.syncfs(false, (error) => {
@@ -267,17 +268,25 @@ function gameArguments() {
   if (replayText !== null) return ['--trace', '-', '--dir', pictureDir, '--replay', replayFile];
   const seed = $('seed').value.trim();
   if (seed !== '' && !(/^\d{1,10}$/.test(seed) && Number(seed) <= largestSeed)) return null;
-  const args = ['--trace', '-', '--dir', pictureDir, '--machine', $('machine').value, '--grades-file', gradesFile,
-                '--record', recordingFile];
+  const args = ['--trace', '-', '--dir', pictureDir, '--grades-file', gradesFile, '--record', recordingFile];
+  // No adapter chosen: the letter's own (Hercules for H, say), else the VGA.
+  if ($('machine').value !== '') args.push('--machine', $('machine').value);
   if (seed !== '') args.push('--seed', seed);
   if (puzzleCode !== null) args.push('--puzzle', puzzleCode);
   if (daily) args.push('--daily');
   return [...args, $('letter').value];
 }
 
+// The letter and the adapter, when one was chosen, of the address of a game.
+function gameLink() {
+  const link = new URLSearchParams({letter: $('letter').value});
+  if ($('machine').value !== '') link.set('machine', $('machine').value);
+  return link;
+}
+
 // The address of this game, to share.
 function shareLink() {
-  const link = new URLSearchParams({letter: $('letter').value, machine: $('machine').value});
+  const link = gameLink();
   if ($('seed').value.trim() !== '') link.set('seed', $('seed').value.trim());
   if ($('scaling').value !== 'smooth') link.set('scaling', $('scaling').value);
   if (puzzleCode !== null) link.set('puzzle', puzzleCode);

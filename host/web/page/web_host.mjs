@@ -98,6 +98,11 @@ export class WebHost {
     this.screenContext.putImageData(new ImageData(pixels, width, height), 0, 0);
   }
 
+  presentArea(rgba, x, y, width, height) {
+    const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+    this.screenContext.putImageData(new ImageData(pixels, width, height), x, y);
+  }
+
   pointer(visible, x, y, rgba, width, height) {
     const context = this.pointerContext;
     context.clearRect(0, 0, this.pointerCanvas.width, this.pointerCanvas.height);
@@ -125,7 +130,9 @@ export class WebHost {
   // Browsers start sound only from a key or a click: the page calls this on the first of them.
   startAudio() {
     if (this.audio) {
+      // A key that makes no sound wakes the context too: it sleeps again after the same silence.
       this.audio.context.resume();
+      if (!this.audio.sounding) this.suspendWhenSilent();
       return;
     }
     const context = new AudioContext();
@@ -135,7 +142,7 @@ export class WebHost {
     output.gain.value = 0;
     oscillator.connect(output).connect(context.destination);
     oscillator.start();
-    this.audio = {context, oscillator, output, suspendTimer: null};
+    this.audio = {context, oscillator, output, suspendTimer: null, sounding: false};
     this.suspendWhenSilent();
   }
 
@@ -158,6 +165,7 @@ export class WebHost {
     }
     oscillator.frequency.setValueAtTime(pitClockHz / (divisor === 0 ? 65536 : divisor), at);
     output.gain.setValueAtTime(on !== 0 ? speakerGain : 0, at);
+    this.audio.sounding = on !== 0;
     if (on !== 0) {
       clearTimeout(this.audio.suspendTimer);
       if (context.state === 'suspended') context.resume();

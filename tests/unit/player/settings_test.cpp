@@ -74,7 +74,7 @@ TEST_F(SettingsTest, LinesAreReadLenientlyAndBadOnesAreReportedByNumber) {
         std::vector<std::string> messages;  // a part of each message, in order
     };
     DesktopOptions all;
-    all.fullscreen = all.integer_scaling = all.no_aspect = true;
+    all.fullscreen = all.integer_scaling = all.no_aspect = all.maximized = true;
     all.width = 800;
     all.height = 600;
     all.has_position = true;
@@ -93,7 +93,8 @@ TEST_F(SettingsTest, LinesAreReadLenientlyAndBadOnesAreReportedByNumber) {
         {"empty", "", {}, "", "", "", {}},
         {"comments and blanks", "# a comment\n\n   \n\t# indented\n", {}, "", "", "", {}},
         {"every key",
-         "fullscreen = yes\ninteger-scaling=true\n  no-aspect =  on  \nwindow-size = 800x600\r\n"
+         "fullscreen = yes\ninteger-scaling=true\n  no-aspect =  on  \nmaximized = yes\nwindow-size = "
+         "800x600\r\n"
          "window-position = -10,20\nlpt1 = lp\nlpt2 = /tmp/printer.prn\ndir = " +
              pictures + "\n",
          all,
@@ -121,14 +122,14 @@ TEST_F(SettingsTest, LinesAreReadLenientlyAndBadOnesAreReportedByNumber) {
         {"bad lines",
          "just words\n= value\nfullscreen = maybe\nwindow-size = 10x10\nwindow-size = 800*600\n"
          "window-position = a,b\ndir = relative/path\nlpt1 = relative.prn\ndir = " +
-             pictures + "/gone\nwindow-size = 99999999999x1\n",
+             pictures + "/gone\nwindow-size = 99999999999x1\nmaximized = half\n",
          {},
          "",
          "",
          "",
          {":1: not a", ":2: not a", ":3: fullscreen takes yes or no", ":4: window-size takes",
           ":5: window-size", ":6: window-position takes", ":7: dir takes an absolute", ":8: lpt1 takes lp",
-          ":9: dir \"", ":10: window-size"}},
+          ":9: dir \"", ":10: window-size", ":11: maximized takes yes or no"}},
         {"unknown keys, the game's own among them",
          "level = MASTER\nsound = off\nmouse = yes\n\xff\xfe = 1\n",
          {},
@@ -144,6 +145,7 @@ TEST_F(SettingsTest, LinesAreReadLenientlyAndBadOnesAreReportedByNumber) {
         std::vector<std::string> messages;
         const CommandLine cl = load({}, &messages);
         EXPECT_EQ(cl.desktop.fullscreen, c.desktop.fullscreen);
+        EXPECT_EQ(cl.desktop.maximized, c.desktop.maximized);
         EXPECT_EQ(cl.desktop.integer_scaling, c.desktop.integer_scaling);
         EXPECT_EQ(cl.desktop.no_aspect, c.desktop.no_aspect);
         EXPECT_EQ(cl.desktop.width, c.desktop.width);
@@ -292,7 +294,7 @@ TEST_F(SettingsTest, AKeyGivenTwiceIsWrittenWhereItWasRead) {
 // Which values a run keeps: the window unless an option chose it, and with --save-settings the
 // options given too, paths made absolute.
 TEST_F(SettingsTest, WhatTheCommandLineChoseIsKeptOnlyWhenAskedTo) {
-    const WindowPlacement window{true, 5, 6, 700, 500, true};
+    const WindowPlacement window{true, 5, 6, 700, 500, true, true};
     fs::create_directories(temp_path("pics"));
     const std::string cwd = fs::current_path().string();
     fs::current_path(temp_dir());
@@ -301,10 +303,11 @@ TEST_F(SettingsTest, WhatTheCommandLineChoseIsKeptOnlyWhenAskedTo) {
         std::string expected;  // the file's lines after the header
     };
     const Case cases[] = {
-        {{}, "window-size = 700x500\nwindow-position = 5,6\nfullscreen = yes\n"},
-        {{"--scale", "1", "--fullscreen"}, "window-position = 5,6\n"},
+        {{}, "window-size = 700x500\nwindow-position = 5,6\nfullscreen = yes\nmaximized = yes\n"},
+        {{"--scale", "1", "--fullscreen"}, "window-position = 5,6\nmaximized = yes\n"},
         {{"--save-settings", "--scale", "1", "--dir", "pics", "--lpt2", "lp", "--integer-scaling"},
-         "window-size = 700x500\nwindow-position = 5,6\nfullscreen = yes\ninteger-scaling = yes\ndir = " +
+         "window-size = 700x500\nwindow-position = 5,6\nfullscreen = yes\nmaximized = yes\ninteger-scaling = "
+         "yes\ndir = " +
              temp_path("pics").string() + "\nlpt2 = lp\n"},
     };
     for (const Case& c : cases) {
@@ -328,6 +331,7 @@ TEST_F(SettingsTest, WhatTheCommandLineChoseIsKeptOnlyWhenAskedTo) {
         const CommandLine again = load({}, &messages);
         EXPECT_TRUE(messages.empty()) << messages.front();
         EXPECT_EQ(again.desktop.x, 5);
+        EXPECT_TRUE(again.desktop.maximized);
     }
     fs::current_path(cwd);
 }
