@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/services/plain_file.h"
@@ -46,7 +47,7 @@ bool ByteDestination::open_for_print() {
     return true;
 }
 
-PrintDelivery ByteDestination::write(uint8_t byte) {
+PrintDelivery ByteDestination::write(uint8_t byte, const WaitTurn& turn) {
     if (!in_print_) {
         in_print_ = true;
         failure_ = PrinterFailure::none;
@@ -59,16 +60,16 @@ PrintDelivery ByteDestination::write(uint8_t byte) {
     if (failure_ != PrinterFailure::none) return delivery(PrinterFailure::none);
     held_.push_back(byte);
     if (byte == form_feed) ++form_feeds_;
-    if (held_.size() >= held_bytes && !drain()) return delivery(failure_);
+    if (held_.size() >= held_bytes && !drain(turn)) return delivery(failure_);
     return delivery(PrinterFailure::none);
 }
 
-PrintDelivery ByteDestination::end_print() {
+PrintDelivery ByteDestination::end_print(const WaitTurn& turn) {
     if (!in_print_) return delivery(PrinterFailure::none);
     in_print_ = false;
     // A print lost on the way was told when it happened.
     const bool lost_before = failure_ != PrinterFailure::none;
-    if (!lost_before && drain()) {
+    if (!lost_before && drain(turn)) {
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) failure_ = printer_write_failure(errno);
@@ -79,8 +80,9 @@ PrintDelivery ByteDestination::end_print() {
     return d;
 }
 
-// Writes what is held back, waiting for the destination only as long as the print's allowance lasts.
-bool ByteDestination::drain() {
+// Writes what is held back, waiting for the destination only as long as the print's allowance lasts,
+// and only as long as the host's turns let it.
+bool ByteDestination::drain(const WaitTurn& turn) {
     size_t done = 0;
     while (done < held_.size()) {
         const ssize_t n = ::write(fd_, held_.data() + done, held_.size() - done);
@@ -98,10 +100,16 @@ bool ByteDestination::drain() {
             lose(PrinterFailure::stalled);
             return false;
         }
+        // The host's turn counts as waiting: a window's redraws do not stretch the allowance.
         const auto start = std::chrono::steady_clock::now();
         pollfd ready{fd_, POLLOUT, 0};
-        ::poll(&ready, 1, static_cast<int>(left.count()));
+        ::poll(&ready, 1, static_cast<int>(std::min(left, wait_slice).count()));
+        const bool go_on = !turn || turn();
         waited_ += std::chrono::steady_clock::now() - start;
+        if (!go_on) {
+            lose(PrinterFailure::stalled);
+            return false;
+        }
     }
     held_.clear();
     return true;

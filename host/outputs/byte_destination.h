@@ -2,38 +2,47 @@
 // first byte and closed when the print ends, so a reader sees one whole print between an open and an
 // end of file, whatever bytes (a form feed among a bit image's columns) it holds. Writes never wait
 // long: the descriptor does not block, and a destination that takes nothing for a print's whole
-// allowance of waiting (a pipe whose reader stopped reading) loses the print. A lost print leaves a
-// plain file as it was before the print.
+// allowance of waiting (a pipe whose reader stopped reading) loses the print. The waiting is done in
+// short slices, and between them the host has a turn, so that a window answers and redraws while a
+// print waits. A lost print leaves a plain file as it was before the print.
 #pragma once
 
 #include <sys/types.h>
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/devices/print_delivery.h"
 
+// The host's turn between slices of waiting for a destination; false (the player closed the window)
+// gives the print up at once.
+using WaitTurn = std::function<bool()>;
+
 class ByteDestination {
   public:
     // The most a print may wait, in all, for its destination to take bytes.
     static constexpr std::chrono::milliseconds print_wait{2000};
+    // The longest the host goes without a turn while a print waits.
+    static constexpr std::chrono::milliseconds wait_slice{10};
 
     explicit ByteDestination(std::string path) : path_(std::move(path)) {}
     ~ByteDestination();
     ByteDestination(const ByteDestination&) = delete;
     ByteDestination& operator=(const ByteDestination&) = delete;
 
-    PrintDelivery write(uint8_t byte);
+    // `turn` is the host's while the destination keeps the print waiting.
+    PrintDelivery write(uint8_t byte, const WaitTurn& turn = {});
     // The print is over: what is held back is written, the destination closed; the pages it completed
     // (its form feeds), or why it was lost.
-    PrintDelivery end_print();
+    PrintDelivery end_print(const WaitTurn& turn = {});
 
   private:
     PrintDelivery delivery(PrinterFailure failure) const;
     bool open_for_print();
-    bool drain();
+    bool drain(const WaitTurn& turn);
     void lose(PrinterFailure failure);
     void close_destination();
 

@@ -23,15 +23,15 @@ PrintDelivery RunOutputs::page_printed(int port, const PrinterPage& page) {
     return delivery;
 }
 
-PrintDelivery RunOutputs::port_byte(int port, uint8_t byte) {
+PrintDelivery RunOutputs::port_byte(int port, uint8_t byte, const WaitTurn& turn) {
     std::unique_ptr<ByteDestination>& bytes = bytes_[port & 1];
     if (!bytes) bytes = std::make_unique<ByteDestination>(destinations_.port[port & 1]);
-    return bytes->write(byte);
+    return bytes->write(byte, turn);
 }
 
-PrintDelivery RunOutputs::print_ended(int port) {
+PrintDelivery RunOutputs::print_ended(int port, const WaitTurn& turn) {
     std::unique_ptr<ByteDestination>& bytes = bytes_[port & 1];
-    return bytes ? bytes->end_print() : PrintDelivery{};
+    return bytes ? bytes->end_print(turn) : PrintDelivery{};
 }
 
 void RunOutputs::dos_text(const char* text) {

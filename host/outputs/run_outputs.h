@@ -26,8 +26,9 @@ class RunOutputs {
     explicit RunOutputs(const OutputDestinations& destinations = {});
 
     PrintDelivery page_printed(int port, const PrinterPage& page);
-    PrintDelivery port_byte(int port, uint8_t byte);
-    PrintDelivery print_ended(int port);
+    // `turn` is the host's while a byte file's destination keeps the print waiting.
+    PrintDelivery port_byte(int port, uint8_t byte, const WaitTurn& turn = {});
+    PrintDelivery print_ended(int port, const WaitTurn& turn = {});
     static void dos_text(const char* text);
 
   private:

@@ -47,6 +47,9 @@ class SdlHost : public DeliveringHost {
     void time_passed(const MachineView& machine) override;
     void speaker_changed(int64_t t_us, bool on, uint16_t divisor) override;
 
+  protected:
+    bool print_waits() override;
+
   private:
     int64_t wall_us() const;
     void handle(const MachineView& m, const SDL_Event& event, std::vector<HostEvent>& out);
@@ -210,6 +213,17 @@ void SdlHost::time_passed(const MachineView& m) {
         }
         present_if_due(m);
     }
+}
+
+// A print waiting for its destination keeps the window alive: it answers the window system and
+// redraws, and the player's input is kept for the next poll. A close gives the print up, and the
+// next poll hands the close to the game.
+bool SdlHost::print_waits() {
+    const MachineView m = machine_view();
+    take_events(m, early_);
+    present_if_due(m);
+    return std::none_of(early_.begin(), early_.end(),
+                        [](const HostEvent& event) { return event.kind == HostEvent::Kind::quit; });
 }
 
 void SdlHost::speaker_changed(int64_t t_us, bool on, uint16_t divisor) {

@@ -1,7 +1,10 @@
 // The game in a real window on an X server of the test's own, driven with synthetic X input and
 // compared with the headless host's screenshots of the same moment.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -414,6 +417,60 @@ TEST_F(WindowTest, WindowShowsTheHeadlessScreenAt4x3AndWaitsWithoutCpu) {
     // game as EXIT TO DOS does.
     kill(game_.pid(), SIGTERM);
     EXPECT_EQ(game_.wait_exit(10'000), 1);
+}
+
+// A print to a pipe whose reader never reads waits for it, and meanwhile the window answers: it is
+// redrawn when exposed, and a close is taken at once, not after the print's whole allowance of waiting, gives
+// the print up and ends the game as EXIT TO DOS does.
+TEST_F(WindowTest, AStalledPrintLetsTheWindowBeClosedAtOnce) {
+    const fs::path pipe = work_ / "printer.fifo";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    fcntl(reader, F_SETPIPE_SZ, 4096);
+    fs::remove(work_ / "trace.txt");
+    start_window({"--trace", (work_ / "trace.txt").string(), "--lpt1", pipe.string(), "--machine", "vga",
+                  "--seed", "1", "--speed", "fast", "D"});
+    x_.run({"xdotool", "windowsize", "--sync", window_, "1000", "500"});
+    const std::optional<TraceRecord> display = wait_for_event("display", 10'000);
+    ASSERT_TRUE(display);
+    const int w = static_cast<int>(display->num("max_x")) + 1;
+    const int h = static_cast<int>(display->num("max_y")) + 1;
+    ASSERT_TRUE(wait_for_event("play", 10'000)) << "the title tune never started";
+    click(10, 10, w, h, 1);
+    choose_item(*display, "* IMAGES ", "CAT");
+    choose_item(*display, "  START   ", "  PRINT");
+    choose_item(*display, " EPSON LPT1  ", " EPSON LPT1  ");
+
+    // The first bytes fill the pipe; from here on the print waits for a reader that never reads.
+    pollfd printing{reader, POLLIN, 0};
+    ASSERT_EQ(poll(&printing, 1, 10'000), 1) << "the print never began";
+    // Hidden and shown again, the window has lost its pixels: it draws them again while the print
+    // waits.
+    const WindowGeometry g = geometry();
+    Picture before, after;
+    std::string error;
+    ASSERT_TRUE(x_.screenshot(&before, &error)) << error;
+    x_.run({"xdotool", "windowunmap", "--sync", window_});
+    x_.run({"xdotool", "windowmap", "--sync", window_});
+    sleep_ms(200);
+    ASSERT_TRUE(x_.screenshot(&after, &error)) << error;
+    EXPECT_LT(changed_share(before, after, g), 0.01) << "the window was not redrawn";
+    kill(game_.pid(), SIGTERM);
+    const int allowance_ms = 2000;
+    EXPECT_EQ(game_.wait_exit(allowance_ms / 2), 1) << "the close waited for the stalled print";
+    EXPECT_EQ(game_.wait_exit(10'000), 1);
+    // The print was given up: the reader got no more than filled its pipe, and the end of file.
+    long received = 0;
+    char chunk[4096];
+    for (ssize_t got; (got = read(reader, chunk, sizeof chunk)) > 0;)
+        received += got;
+    close(reader);
+    const long whole_print = 44 * (8 + 639) + 1;
+    EXPECT_LT(received, whole_print);
+    const std::vector<TraceRecord> trace = window_trace();
+    EXPECT_TRUE(events_of(trace, "print").empty()) << "the print was not given up";
+    EXPECT_FALSE(events_of(trace, "exit").empty());
 }
 
 TEST_F(WindowTest, WindowOptionsShapeThePicture) {
