@@ -40,7 +40,7 @@
 #include "platform/services/dos_files.h"
 #include "platform/services/plain_file.h"
 #ifdef TESSARO_HAVE_SDL
-#include "host/sdl/sdl_host.h"
+#include "host/module/window_loader.h"
 #endif
 #ifdef TESSARO_HAVE_WEB
 #include "host/web/web_host.h"
@@ -115,7 +115,7 @@ std::unique_ptr<Host> make_headless_host(const CommandLine& cl) {
 std::unique_ptr<Host> make_window_host(const CommandLine& cl, WindowPlacement* window,
                                        const WindowTitle* title) {
     std::string error;
-    std::unique_ptr<Host> host = create_sdl_host(cl.desktop, window, &error, output_destinations(cl), title);
+    std::unique_ptr<Host> host = open_window_host(cl.desktop, window, output_destinations(cl), title, &error);
     if (!host) throw StartupError{"cannot open a window: " + error};
     return host;
 }

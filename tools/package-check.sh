@@ -35,10 +35,12 @@ program=$scratch/usr/games/tessaro
 for dir in "$root" "$(dirname "$deb")"; do
     if grep -qF "$dir" "$program"; then fail "the program holds the path $dir"; fi
 done
-# Every shared library the program links itself comes from a package the .deb depends on.
+# Every shared library the program or its window module links comes from a package the .deb depends on.
 depends=$(dpkg-deb -f "$deb" Depends)
-for soname in $(objdump -p "$program" | awk '$1 == "NEEDED" {print $2}'); do
-    lib=$(ldd "$program" | awk -v name="$soname" '$1 == name {print $3}')
+window_module=$(ls "$scratch"/usr/lib/*/tessaro/tessaro-window.so 2>/dev/null) ||
+    fail "the package has no window module"
+for soname in $(objdump -p "$program" "$window_module" | awk '$1 == "NEEDED" {print $2}' | sort -u); do
+    lib=$(ldd "$program" "$window_module" | awk -v name="$soname" '$1 == name {print $3}' | head -n 1)
     [ -n "$lib" ] || fail "$soname, which the program needs, is not on this system"
     owner=$(dpkg -S "$(readlink -f "$lib")" 2>/dev/null || dpkg -S "$lib")
     owner=${owner%%:*}
@@ -65,8 +67,14 @@ status=0
 grep -q '"ev":"board"' trace.jsonl || fail "the headless game made no puzzle of the installed pictures"
 "$program" --import "$scratch"/usr/share/icons/hicolor/256x256/apps/*.png >import.txt || fail "--import failed"
 [ -f "$XDG_DATA_HOME"/tessaro/pictures/*.PCX ] || fail "--import wrote no picture"
+# The window: with no window system the installed program finds and loads its module, which then
+# finds no display.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program" 2>window.txt || status=$?
+[ "$status" -eq 2 ] && grep -q "cannot open a window: no window system answered" window.txt ||
+    { cat window.txt; fail "the installed program did not load its window module (status $status)"; }
 cd "$work"
-echo "installed and ran: $(echo "$installed" | wc -l) paths; $version; a headless puzzle; imported $(sed "s/.*imported as //" "$work/run/import.txt")"
+echo "installed and ran: $(echo "$installed" | wc -l) paths; $version; a headless puzzle; the window module; imported $(sed "s/.*imported as //" "$work/run/import.txt")"
 
 "${dpkg_root[@]}" --purge tessaro >/dev/null
 left=$(cd "$scratch" && find . -mindepth 1 -not -path './var' -not -path './var/lib' -not -path './var/lib/dpkg' \
