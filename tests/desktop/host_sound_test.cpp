@@ -38,7 +38,7 @@ TEST_F(HostSoundTest, TheDeviceSoundsTheTunesOfTheWavRecordingAcrossItsPause) {
     const std::string wav_path = temp_path("tune.wav").string();
     const std::vector<int16_t> played = played_on_time([&](Pacing& pacing) {
         reset_everything();
-        const DiskDriver disk;
+        DiskDriver disk;
         EXPECT_TRUE(wav_recorder_open(wav_path));
         {
             std::string error;
@@ -60,7 +60,7 @@ TEST_F(HostSoundTest, TheDeviceSoundsTheTunesOfTheWavRecordingAcrossItsPause) {
             host_install(nullptr);
         }
         pacing.closed();
-        return disk.samples();
+        return disk.samples(pacing);
     });
     const WavData wav = read_wav(wav_path);
     ASSERT_TRUE(wav.ok);

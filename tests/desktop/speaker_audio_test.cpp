@@ -25,7 +25,7 @@ TEST(SpeakerAudioTest, DiskDriverReceivesTheTonesAtTheirEmulatedSpacing) {
     const Step steps[] = {{0, false, 2712},      {20'000, true, 2712},  {170'000, false, 2712},
                           {230'000, true, 1356}, {330'000, true, 1808}, {420'000, false, 1808}};
     const std::vector<int16_t> s = played_on_time([&](Pacing& pacing) {
-        const DiskDriver disk;
+        DiskDriver disk;
         {
             SpeakerAudio audio;
             pacing.opened();
@@ -40,7 +40,7 @@ TEST(SpeakerAudioTest, DiskDriverReceivesTheTonesAtTheirEmulatedSpacing) {
             SDL_Delay(static_cast<Uint32>(SpeakerAudio::latency_us / 1000 + 300));
         }
         pacing.closed();
-        return disk.samples();
+        return disk.samples(pacing);
     });
 
     size_t first = 0;
@@ -82,7 +82,7 @@ TEST(SpeakerAudioTest, RunsOfTonesKeepTheirLengthsWhileTheSilencesTakeUpTheDrift
     // Runs of eight legato tones of 50 ms, each followed by 30 ms of silence, for about four seconds.
     constexpr int64_t tone_us = 50'000, rest_us = 30'000, runs = 10;
     const std::vector<int16_t> s = played_on_time([&](Pacing& pacing) {
-        const DiskDriver disk;
+        DiskDriver disk;
         {
             SpeakerAudio audio;
             pacing.opened();
@@ -105,7 +105,7 @@ TEST(SpeakerAudioTest, RunsOfTonesKeepTheirLengthsWhileTheSilencesTakeUpTheDrift
             SDL_Delay(static_cast<Uint32>(SpeakerAudio::latency_us / 1000 + 300));
         }
         pacing.closed();
-        return disk.samples();
+        return disk.samples(pacing);
     });
 
     const std::vector<Span> sounding = sounding_spans(s);
@@ -127,7 +127,7 @@ TEST(SpeakerAudioTest, RunsOfTonesKeepTheirLengthsWhileTheSilencesTakeUpTheDrift
 // plays them: each change at its emulated time, the device asked to rest as the host's waits do.
 // The samples the disk driver took, and whether the device paused at both silences.
 std::vector<int16_t> play_tune_twice(bool pauses, Pacing& pacing, int* pauses_seen) {
-    const DiskDriver disk;
+    DiskDriver disk;
     struct Step {
         int64_t t_us;
         bool on;
@@ -149,9 +149,9 @@ std::vector<int16_t> play_tune_twice(bool pauses, Pacing& pacing, int* pauses_se
         // Every 20 ms at most, a chance for the device to pause.
         auto wait_until = [&](int64_t t_us) {
             pacing.until(t_us, 20, [&] {
-                const bool was_paused = audio.paused();
+                const bool was_paused = audio.resting();
                 audio.rest_if_due();
-                *pauses_seen += audio.paused() && !was_paused;
+                *pauses_seen += audio.resting() && !was_paused;
             });
         };
         for (int64_t offset : {int64_t{0}, again_us}) {
@@ -163,7 +163,7 @@ std::vector<int16_t> play_tune_twice(bool pauses, Pacing& pacing, int* pauses_se
         wait_until(2 * again_us);
     }
     pacing.closed();
-    return disk.samples();
+    return disk.samples(pacing);
 }
 
 // Pausing the device in the silences changes no tone: the tones of a tune, played twice with a long
