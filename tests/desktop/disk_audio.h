@@ -134,6 +134,8 @@ class DiskDriver {
         pacing.device_took(taken_, closed_us_);
         return samples_;
     }
+    // How often the device opened, once `samples` returned.
+    int openings() const { return openings_; }
 
   private:
     void finish() {
@@ -160,7 +162,10 @@ class DiskDriver {
             poll(&p, 1, 2);
             const ssize_t n = read(fd, bytes + odd, sizeof bytes - odd);
             if (n > 0) {
-                if (!writing) silence_since(closed_at);
+                if (!writing) {
+                    silence_since(closed_at);
+                    ++openings_;
+                }
                 writing = true;
                 const size_t have = odd + static_cast<size_t>(n);
                 for (size_t i = 0; i + 1 < have; i += 2) {
@@ -192,6 +197,7 @@ class DiskDriver {
     std::vector<int16_t> samples_;
     size_t taken_ = 0;
     int64_t closed_us_ = 0;
+    int openings_ = 0;
 };
 
 // What `play(pacing)` recorded, played again while the busy machine spoilt the measurement, a few
