@@ -44,7 +44,11 @@ bool SpeakerAudio::open_device() {
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
+        // The speaker stays silent for good: SDL's audio goes too, or its hot-plug watch keeps
+        // waking.
         error_ = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audio_started_ = false;
         return false;
     }
     if (!wave_ || have.freq != rate_) wave_ = std::make_unique<SpeakerWave>(have.freq);

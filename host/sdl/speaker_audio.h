@@ -16,8 +16,8 @@
 class SpeakerAudio {
   public:
     // Opens the default device; without one the speaker stays silent (`open()` is false, `error`
-    // says why). With `pauses`, the device is closed once the speaker has been silent a while, so
-    // its thread sleeps too, and opened again at the next change.
+    // says why). With `pauses`, the device is closed once the speaker has been silent a while (a
+    // paused one keeps SDL's audio thread waking), and opened again at the next change.
     explicit SpeakerAudio(bool pauses = true);
     ~SpeakerAudio();
     SpeakerAudio(const SpeakerAudio&) = delete;
@@ -52,7 +52,8 @@ class SpeakerAudio {
         uint16_t divisor;
     };
 
-    // The default device, opened paused; false (and `error` says why) without one.
+    // The default device, opened paused; false (and `error` says why) without one. SDL's audio
+    // stays up while the device rests: taking it down waits for the sound server.
     bool open_device();
     static void callback(void* self, Uint8* stream, int bytes);
     void fill(int16_t* out, size_t count);
