@@ -1254,6 +1254,9 @@ TEST_F(WindowTest, AWindowGameRecordedPlaysBackInTheWindowAsItWasPlayed) {
     Picture played;
     std::string error;
     ASSERT_TRUE(x_.screenshot(&played, &error)) << error;
+    // The replay keeps this pace and ends where this run ends: the screen stays long enough for the
+    // captures below on a slow machine too.
+    sleep_ms(6000);
     kill(game_.pid(), SIGTERM);
     ASSERT_EQ(game_.wait_exit(10'000), 1);
     const std::string recorded_trace = file_text(trace);
