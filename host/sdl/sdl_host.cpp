@@ -173,7 +173,7 @@ HostInput SdlHost::poll(const MachineView& m) {
     present_if_due(m);
     input.events = input_.ready(std::move(arrived));
     while (idle && input.events.empty()) {
-        // Nothing to do until input arrives, a held button is due, the sound device may pause or,
+        // Nothing to do until input arrives, a held button is due, the sound device may rest or,
         // with a change to show, the next frame is due.
         int64_t until =
             sound_.with_rest(window_.change_to_show(m) ? window_.next_frame_us() : no_deadline, wall_us());

@@ -1,7 +1,6 @@
 #include "host/sdl/sdl_sound.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/host.h"
 
@@ -19,10 +18,7 @@ SpeakerAudio& SdlSound::speaker() {
     start_opening();
     opener_.join();
     audio_ = std::move(opened_);
-    if (!audio_->open()) {
-        std::fprintf(stderr, "tessaro: no sound device (%s); the speaker is silent\n",
-                     audio_->error().c_str());
-    }
+    if (!audio_->open()) audio_->say_silent();
     return *audio_;
 }
 

@@ -18,10 +18,10 @@ class SdlSound {
     void start_opening();
     // The device, opened (or silent, said once) by the time this returns.
     SpeakerAudio& speaker();
-    // Pauses the device when the speaker has been silent long enough.
+    // Closes the device when the speaker has been silent long enough; the next sound opens it again.
     void rest_if_due();
     // Until `until_us` (wall time, as `now_us` counts; no_deadline: for ever), or earlier if the
-    // device may pause before it.
+    // device may rest before it.
     int64_t with_rest(int64_t until_us, int64_t now_us) const;
     void close();
 

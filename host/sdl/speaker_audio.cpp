@@ -1,6 +1,7 @@
 #include "host/sdl/speaker_audio.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -21,6 +22,18 @@ SpeakerAudio::SpeakerAudio(bool pauses) : pauses_(pauses) {
         error_ = SDL_GetError();
         return;
     }
+    audio_started_ = true;
+    if (!open_device()) return;
+    callback_wall_us_ = wall_us();
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+SpeakerAudio::~SpeakerAudio() {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (audio_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SpeakerAudio::open_device() {
     SDL_AudioSpec want{};
     want.freq = 44100;
     want.format = AUDIO_S16SYS;
@@ -31,20 +44,20 @@ SpeakerAudio::SpeakerAudio(bool pauses) : pauses_(pauses) {
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
+        // The speaker stays silent for good: SDL's audio goes too, or its hot-plug watch keeps
+        // waking.
         error_ = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        audio_started_ = false;
+        return false;
     }
+    if (!wave_ || have.freq != rate_) wave_ = std::make_unique<SpeakerWave>(have.freq);
     rate_ = have.freq;
-    callback_wall_us_ = wall_us();
-    wave_ = std::make_unique<SpeakerWave>(rate_);
-    SDL_PauseAudioDevice(device_, 0);
+    return true;
 }
 
-SpeakerAudio::~SpeakerAudio() {
-    if (device_ == 0) return;
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+void SpeakerAudio::say_silent() const {
+    std::fprintf(stderr, "tessaro: no sound device (%s); the speaker is silent\n", error_.c_str());
 }
 
 int64_t SpeakerAudio::wall_us() {
@@ -58,16 +71,23 @@ int64_t SpeakerAudio::device_sample_at(int64_t wall) const {
 }
 
 void SpeakerAudio::changed(int64_t t_us, bool on, uint16_t divisor) {
+    bool starting = false;
+    if (resting_) {
+        resting_ = false;
+        if (!open_device()) {
+            say_silent();
+            return;
+        }
+        // The device takes our next sample once it starts; the time line starts again from here,
+        // as after the first opening.
+        callback_sample_ = rendered_;
+        callback_wall_us_ = wall_us();
+        anchored_ = false;
+        starting = true;
+    }
     if (device_ == 0) return;
     SDL_LockAudioDevice(device_);
     const int64_t wall = wall_us();
-    if (paused_) {
-        // The device played its own silence since the pause and takes our next sample now; the
-        // time line starts again from here, as after the device's start.
-        callback_sample_ = rendered_;
-        callback_wall_us_ = wall;
-        anchored_ = false;
-    }
     const int64_t device = device_sample_at(wall);
     const int64_t ideal = std::max(device, rendered_) + latency_us * rate_ / 1'000'000;
     auto anchored = [&] { return anchor_sample_ + (t_us - anchor_us_) * rate_ / 1'000'000; };
@@ -95,19 +115,16 @@ void SpeakerAudio::changed(int64_t t_us, bool on, uint16_t divisor) {
     queue_.push_back({at, on, divisor});
     quiet_from_wall_us_ = on ? -1 : wall + (at - device) * 1'000'000 / rate_;
     SDL_UnlockAudioDevice(device_);
-    if (paused_) {
-        SDL_PauseAudioDevice(device_, 0);
-        paused_ = false;
-    }
+    if (starting) SDL_PauseAudioDevice(device_, 0);
 }
 
 int64_t SpeakerAudio::rest_due_us() const {
-    if (!pauses_ || paused_ || device_ == 0 || quiet_from_wall_us_ < 0) return -1;
+    if (!pauses_ || resting_ || device_ == 0 || quiet_from_wall_us_ < 0) return -1;
     return quiet_from_wall_us_ + rest_after_us;
 }
 
-// The gate is off and its last change played: the device, paused, plays silence of its own, the
-// level the speaker rests at, so the pause makes no click.
+// The gate is off and its last change played: the device is closed, and the speaker rests at
+// silence, the level a closed device leaves, so closing makes no click.
 void SpeakerAudio::rest_if_due() {
     const int64_t due = rest_due_us();
     if (due < 0 || wall_us() < due) return;
@@ -115,8 +132,9 @@ void SpeakerAudio::rest_if_due() {
     const bool drained = queue_.empty() && !gate_on_;
     SDL_UnlockAudioDevice(device_);
     if (!drained) return;
-    SDL_PauseAudioDevice(device_, 1);
-    paused_ = true;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    resting_ = true;
 }
 
 void SpeakerAudio::callback(void* self, Uint8* stream, int bytes) {

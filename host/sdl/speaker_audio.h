@@ -16,29 +16,33 @@
 class SpeakerAudio {
   public:
     // Opens the default device; without one the speaker stays silent (`open()` is false, `error`
-    // says why). With `pauses`, the device is paused once the speaker has been silent a while.
+    // says why). With `pauses`, the device is closed once the speaker has been silent a while (a
+    // paused one keeps SDL's audio thread waking), and opened again at the next change.
     explicit SpeakerAudio(bool pauses = true);
     ~SpeakerAudio();
     SpeakerAudio(const SpeakerAudio&) = delete;
     SpeakerAudio& operator=(const SpeakerAudio&) = delete;
 
+    // False while the device rests, and for good once it failed to open.
     bool open() const { return device_ != 0; }
     const std::string& error() const { return error_; }
+    // The one message a device that failed to open leaves.
+    void say_silent() const;
 
     // A change at emulated time `t_us`, which is about now: the emulated clock follows the wall
     // clock.
     void changed(int64_t t_us, bool on, uint16_t divisor);
 
-    // The wall time (as `wall_us()` counts) from which the device may pause, or -1: it is paused,
-    // sounding, or does not pause. The host wakes then and calls `rest_if_due`.
+    // The wall time (as `wall_us()` counts) from which the device may rest, or -1: it rests, is
+    // sounding, or does not rest. The host wakes then and calls `rest_if_due`.
     int64_t rest_due_us() const;
     void rest_if_due();
-    bool paused() const { return paused_; }
+    bool resting() const { return resting_; }
 
     static int64_t wall_us();
 
     static constexpr int64_t latency_us = 50'000;
-    // A silence this long pauses the device; the rests inside a tune are shorter.
+    // A silence this long rests the device; the rests inside a tune are shorter.
     static constexpr int64_t rest_after_us = 500'000;
 
   private:
@@ -48,6 +52,9 @@ class SpeakerAudio {
         uint16_t divisor;
     };
 
+    // The default device, opened paused; false (and `error` says why) without one. SDL's audio
+    // stays up while the device rests: taking it down waits for the sound server.
+    bool open_device();
     static void callback(void* self, Uint8* stream, int bytes);
     void fill(int16_t* out, size_t count);
     // The sample the device takes at wall time `wall`, from the last callback on.
@@ -55,7 +62,8 @@ class SpeakerAudio {
 
     SDL_AudioDeviceID device_ = 0;
     bool pauses_;
-    bool paused_ = false;
+    bool audio_started_ = false;  // SDL's audio, kept up while the device rests
+    bool resting_ = false;
     int64_t quiet_from_wall_us_ = -1;  // when the last change, turning the gate off, sounds
     std::string error_;
     int rate_ = 44100;

@@ -2,50 +2,25 @@
 // test thread's own pacing by the wall clock.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/sdl/speaker_audio.h"
 #include "support/temp_dir.h"
-
-// SDL's disk driver writing to a file of the test's own for as long as this lives; the samples
-// it wrote once the device is closed.
-class DiskDriver {
-  public:
-    DiskDriver() : path_((dir_ / "sound.raw").string()) {
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
-    }
-    ~DiskDriver() {
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
-    }
-    DiskDriver(const DiskDriver&) = delete;
-    DiskDriver& operator=(const DiskDriver&) = delete;
-
-    std::vector<int16_t> samples() const {
-        std::ifstream in(path_, std::ios::binary);
-        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::vector<int16_t> out(bytes.size() / 2);
-        for (size_t i = 0; i < out.size(); ++i) {
-            out[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
-                                          (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
-        }
-        return out;
-    }
-
-  private:
-    TempDir dir_{"speaker_audio"};
-    std::string path_;
-};
 
 struct Span {
     size_t begin, end;
@@ -98,18 +73,25 @@ class Pacing {
     void opened() { opened_us_ = SpeakerAudio::wall_us(); }
     void closed() { closed_us_ = SpeakerAudio::wall_us(); }
 
-    // Why the measurement taken with `samples` does not count, or "" when it does.
-    std::string spoilt(size_t samples) const {
+    // The device took `samples` while open, and stood closed `closed_us` of the time between.
+    void device_took(size_t samples, int64_t closed_us) {
+        samples_ = samples;
+        device_closed_us_ = closed_us;
+    }
+
+    // Why the measurement does not count, or "" when it does.
+    std::string spoilt() const {
         if (late_us_ > SpeakerAudio::latency_us / 2)
             return "the test thread woke " + std::to_string(late_us_ / 1000) + " ms late";
         if (kept_waiting_us_ > buffer_us) {
             return "the test thread was kept from running " + std::to_string(kept_waiting_us_ / 1000) +
                    " ms after a sleep";
         }
-        const double wall_samples = static_cast<double>(closed_us_ - opened_us_) * 44100 / 1e6;
-        if (closed_us_ > opened_us_ && static_cast<double>(samples) < 0.98 * wall_samples) {
-            return "the disk driver took " + std::to_string(samples) + " samples in " +
-                   std::to_string((closed_us_ - opened_us_) / 1000) + " ms";
+        const int64_t open_us = closed_us_ - opened_us_ - device_closed_us_;
+        const double wall_samples = static_cast<double>(open_us) * 44100 / 1e6;
+        if (open_us > 0 && static_cast<double>(samples_) < 0.98 * wall_samples) {
+            return "the disk driver took " + std::to_string(samples_) + " samples in " +
+                   std::to_string(open_us / 1000) + " ms open";
         }
         return "";
     }
@@ -118,10 +100,104 @@ class Pacing {
     int64_t start_us_ = SpeakerAudio::wall_us();
     int64_t late_us_ = 0;
     int64_t opened_us_ = 0, closed_us_ = 0;
+    size_t samples_ = 0;
+    int64_t device_closed_us_ = 0;
     // The longest a wake-up waited for the processor: a machine that keeps a thread waiting longer
     // than one device buffer (512 samples) moves the disk driver's clock by as much.
     int64_t kept_waiting_us_ = 0;
     static constexpr int64_t buffer_us = 512 * 1'000'000 / 44100;
+};
+
+// SDL's disk driver writing into a pipe of the test's own for as long as this lives, read as it
+// writes. A device that rests is closed and opened again, and the driver starts its output afresh
+// at each opening: what it wrote at each opening follows on, the time it stood closed as silence.
+class DiskDriver {
+  public:
+    DiskDriver() : path_((dir_ / "sound.fifo").string()) {
+        EXPECT_EQ(mkfifo(path_.c_str(), 0600), 0) << std::strerror(errno);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+        reader_ = std::thread([this] { read_openings(); });
+    }
+    ~DiskDriver() {
+        finish();
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
+    DiskDriver(const DiskDriver&) = delete;
+    DiskDriver& operator=(const DiskDriver&) = delete;
+
+    // Once the device is closed: the samples, and for `pacing` how many of them the device took
+    // and how long it stood closed between openings.
+    std::vector<int16_t> samples(Pacing& pacing) {
+        finish();
+        pacing.device_took(taken_, closed_us_);
+        return samples_;
+    }
+    // How often the device opened, once `samples` returned.
+    int openings() const { return openings_; }
+
+  private:
+    void finish() {
+        done_ = true;
+        if (reader_.joinable()) reader_.join();
+    }
+    // The device stood closed from `closed_at` (0: it has not been open yet) until now.
+    void silence_since(int64_t closed_at) {
+        if (closed_at == 0) return;
+        const int64_t gap_us = SpeakerAudio::wall_us() - closed_at;
+        closed_us_ += gap_us;
+        samples_.resize(samples_.size() + static_cast<size_t>(gap_us * 44100 / 1'000'000));
+    }
+    // The pipe is opened without waiting, so the reader can stop while no device writes; a read of
+    // nothing then says no device is open.
+    void read_openings() {
+        int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+        bool writing = false;
+        int64_t closed_at = 0;
+        char bytes[4096];
+        size_t odd = 0;  // a sample's first byte, read without its second
+        while (fd >= 0) {
+            pollfd p{fd, POLLIN, 0};
+            poll(&p, 1, 2);
+            const ssize_t n = read(fd, bytes + odd, sizeof bytes - odd);
+            if (n > 0) {
+                if (!writing) {
+                    silence_since(closed_at);
+                    ++openings_;
+                }
+                writing = true;
+                const size_t have = odd + static_cast<size_t>(n);
+                for (size_t i = 0; i + 1 < have; i += 2) {
+                    samples_.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                                            (static_cast<uint8_t>(bytes[i + 1]) << 8)));
+                }
+                taken_ += have / 2;
+                odd = have % 2;
+                if (odd) bytes[0] = bytes[have - 1];
+            } else if (n == 0 && writing) {
+                // The device closed; the pipe is opened again for its next opening.
+                writing = false;
+                closed_at = SpeakerAudio::wall_us();
+                close(fd);
+                fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+            } else if (n == 0 && done_) {
+                silence_since(closed_at);
+                break;
+            }
+        }
+        EXPECT_GE(fd, 0) << std::strerror(errno);
+        if (fd >= 0) close(fd);
+    }
+
+    TempDir dir_{"speaker_audio"};
+    std::string path_;
+    std::atomic<bool> done_{false};
+    std::thread reader_;
+    std::vector<int16_t> samples_;
+    size_t taken_ = 0;
+    int64_t closed_us_ = 0;
+    int openings_ = 0;
 };
 
 // What `play(pacing)` recorded, played again while the busy machine spoilt the measurement, a few
@@ -133,7 +209,7 @@ std::vector<int16_t> played_on_time(Play play) {
     for (int attempt = 0; attempt < attempts; ++attempt) {
         Pacing pacing;
         std::vector<int16_t> samples = play(pacing);
-        why = pacing.spoilt(samples.size());
+        why = pacing.spoilt();
         if (why.empty()) return samples;
         std::printf("attempt %d: %s; measuring again\n", attempt + 1, why.c_str());
     }

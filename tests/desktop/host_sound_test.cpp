@@ -1,6 +1,6 @@
 // The desktop host playing the speaker through SDL's disk driver, with the emulated PC playing a
 // tune itself: the device's samples must hold every tone of the tune's --wav recording, also after
-// the silence in which the device paused.
+// the silence in which the device was closed.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -36,9 +36,10 @@ class HostSoundTest : public TessaroTest {
 
 TEST_F(HostSoundTest, TheDeviceSoundsTheTunesOfTheWavRecordingAcrossItsPause) {
     const std::string wav_path = temp_path("tune.wav").string();
+    int openings = 0;
     const std::vector<int16_t> played = played_on_time([&](Pacing& pacing) {
         reset_everything();
-        const DiskDriver disk;
+        DiskDriver disk;
         EXPECT_TRUE(wav_recorder_open(wav_path));
         {
             std::string error;
@@ -52,7 +53,7 @@ TEST_F(HostSoundTest, TheDeviceSoundsTheTunesOfTheWavRecordingAcrossItsPause) {
             pacing.opened();
             const char* tune = "MFT200O4L16CEG>C<GE";
             EXPECT_EQ(kit_play(tune), 0);
-            // Longer than the silence after which the device pauses.
+            // Longer than the silence after which the device closes.
             delay(static_cast<unsigned>(SpeakerAudio::rest_after_us / 1000 + 400));
             EXPECT_EQ(kit_play(tune), 0);
             delay(static_cast<unsigned>(SpeakerAudio::latency_us / 1000 + 200));
@@ -60,8 +61,11 @@ TEST_F(HostSoundTest, TheDeviceSoundsTheTunesOfTheWavRecordingAcrossItsPause) {
             host_install(nullptr);
         }
         pacing.closed();
-        return disk.samples();
+        std::vector<int16_t> samples = disk.samples(pacing);
+        openings = disk.openings();
+        return samples;
     });
+    EXPECT_EQ(openings, 2);  // closed in the silence, opened again by the second tune
     const WavData wav = read_wav(wav_path);
     ASSERT_TRUE(wav.ok);
     const std::vector<Span> recorded = sounding_spans(wav.samples), sounded = sounding_spans(played);

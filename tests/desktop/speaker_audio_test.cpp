@@ -25,7 +25,7 @@ TEST(SpeakerAudioTest, DiskDriverReceivesTheTonesAtTheirEmulatedSpacing) {
     const Step steps[] = {{0, false, 2712},      {20'000, true, 2712},  {170'000, false, 2712},
                           {230'000, true, 1356}, {330'000, true, 1808}, {420'000, false, 1808}};
     const std::vector<int16_t> s = played_on_time([&](Pacing& pacing) {
-        const DiskDriver disk;
+        DiskDriver disk;
         {
             SpeakerAudio audio;
             pacing.opened();
@@ -40,7 +40,7 @@ TEST(SpeakerAudioTest, DiskDriverReceivesTheTonesAtTheirEmulatedSpacing) {
             SDL_Delay(static_cast<Uint32>(SpeakerAudio::latency_us / 1000 + 300));
         }
         pacing.closed();
-        return disk.samples();
+        return disk.samples(pacing);
     });
 
     size_t first = 0;
@@ -82,7 +82,7 @@ TEST(SpeakerAudioTest, RunsOfTonesKeepTheirLengthsWhileTheSilencesTakeUpTheDrift
     // Runs of eight legato tones of 50 ms, each followed by 30 ms of silence, for about four seconds.
     constexpr int64_t tone_us = 50'000, rest_us = 30'000, runs = 10;
     const std::vector<int16_t> s = played_on_time([&](Pacing& pacing) {
-        const DiskDriver disk;
+        DiskDriver disk;
         {
             SpeakerAudio audio;
             pacing.opened();
@@ -105,7 +105,7 @@ TEST(SpeakerAudioTest, RunsOfTonesKeepTheirLengthsWhileTheSilencesTakeUpTheDrift
             SDL_Delay(static_cast<Uint32>(SpeakerAudio::latency_us / 1000 + 300));
         }
         pacing.closed();
-        return disk.samples();
+        return disk.samples(pacing);
     });
 
     const std::vector<Span> sounding = sounding_spans(s);
@@ -123,11 +123,12 @@ TEST(SpeakerAudioTest, RunsOfTonesKeepTheirLengthsWhileTheSilencesTakeUpTheDrift
     }
 }
 
-// A tune, a silence long enough for the device to pause, the tune again and a silence, as the host
+// A tune, a silence long enough for the device to close, the tune again and a silence, as the host
 // plays them: each change at its emulated time, the device asked to rest as the host's waits do.
-// The samples the disk driver took, and whether the device paused at both silences.
-std::vector<int16_t> play_tune_twice(bool pauses, Pacing& pacing, int* pauses_seen) {
-    const DiskDriver disk;
+// The samples the disk driver took, whether the device rested at both silences, and how often the
+// driver saw it open.
+std::vector<int16_t> play_tune_twice(bool pauses, Pacing& pacing, int* pauses_seen, int* openings) {
+    DiskDriver disk;
     struct Step {
         int64_t t_us;
         bool on;
@@ -146,12 +147,12 @@ std::vector<int16_t> play_tune_twice(bool pauses, Pacing& pacing, int* pauses_se
         EXPECT_TRUE(audio.open()) << audio.error();
         SDL_Delay(200);  // past the device's start
         pacing.start();
-        // Every 20 ms at most, a chance for the device to pause.
+        // Every 20 ms at most, a chance for the device to rest.
         auto wait_until = [&](int64_t t_us) {
             pacing.until(t_us, 20, [&] {
-                const bool was_paused = audio.paused();
+                const bool was_paused = audio.resting();
                 audio.rest_if_due();
-                *pauses_seen += audio.paused() && !was_paused;
+                *pauses_seen += audio.resting() && !was_paused;
             });
         };
         for (int64_t offset : {int64_t{0}, again_us}) {
@@ -163,20 +164,25 @@ std::vector<int16_t> play_tune_twice(bool pauses, Pacing& pacing, int* pauses_se
         wait_until(2 * again_us);
     }
     pacing.closed();
-    return disk.samples();
+    std::vector<int16_t> samples = disk.samples(pacing);
+    *openings = disk.openings();
+    return samples;
 }
 
-// Pausing the device in the silences changes no tone: the tones of a tune, played twice with a long
+// Closing the device in the silences changes no tone: the tones of a tune, played twice with a long
 // silence between, are the same samples with pauses as without, and the silences keep their
 // lengths to within the device's buffer.
 TEST(SpeakerAudioTest, PausesInTheSilencesLeaveEveryToneAsItWas) {
-    int paused_plain = 0, paused = 0;
-    const std::vector<int16_t> plain =
-        played_on_time([&](Pacing& pacing) { return play_tune_twice(false, pacing, &paused_plain); });
+    int paused_plain = 0, paused = 0, opened_plain = 0, opened = 0;
+    const std::vector<int16_t> plain = played_on_time(
+        [&](Pacing& pacing) { return play_tune_twice(false, pacing, &paused_plain, &opened_plain); });
     const std::vector<int16_t> rested =
-        played_on_time([&](Pacing& pacing) { return play_tune_twice(true, pacing, &paused); });
+        played_on_time([&](Pacing& pacing) { return play_tune_twice(true, pacing, &paused, &opened); });
     EXPECT_EQ(paused_plain, 0);
     EXPECT_EQ(paused, 2);
+    // A resting device is closed, not left running: the second tune opens it again.
+    EXPECT_EQ(opened_plain, 1);
+    EXPECT_EQ(opened, 2);
     const std::vector<Span> a = sounding_spans(plain), b = sounding_spans(rested);
     ASSERT_EQ(a.size(), 4u);  // each tune: a legato pair of tones, a rest, a tone
     ASSERT_EQ(b.size(), a.size());
@@ -192,6 +198,32 @@ TEST(SpeakerAudioTest, PausesInTheSilencesLeaveEveryToneAsItWas) {
         const auto gap_b = static_cast<double>(b[i].begin - b[i - 1].end);
         EXPECT_NEAR(gap_b, gap_a, static_cast<double>(buffer));
     }
+}
+
+// A device that cannot be opened again after its rest leaves the speaker silent, said once, however
+// many changes follow; nothing waits for it to rest again.
+TEST(SpeakerAudioTest, ADeviceThatFailsToReopenLeavesTheSpeakerSilentWithOneMessage) {
+    DiskDriver disk;
+    Pacing pacing;
+    SpeakerAudio audio;
+    ASSERT_TRUE(audio.open()) << audio.error();
+    pacing.start();
+    audio.changed(0, true, 2712);
+    audio.changed(50'000, false, 2712);
+    const int64_t quiet_us = 50'000 + SpeakerAudio::latency_us + SpeakerAudio::rest_after_us;
+    pacing.until(quiet_us + 100'000, 20, [&] { audio.rest_if_due(); });
+    ASSERT_TRUE(audio.resting());
+    // The driver's output is a file in a folder that does not exist: it cannot open.
+    setenv("SDL_DISKAUDIOFILE", "no such folder/sound.raw", 1);
+    testing::internal::CaptureStderr();
+    for (int64_t t = quiet_us + 100'000; t < quiet_us + 400'000; t += 50'000)
+        audio.changed(t, t % 100'000 == 0, 2712);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(audio.open());
+    EXPECT_FALSE(audio.resting());
+    EXPECT_EQ(audio.rest_due_us(), -1);
+    EXPECT_NE(said.find("no sound device"), std::string::npos) << said;
+    EXPECT_EQ(said.find("no sound device"), said.rfind("no sound device")) << said;
 }
 
 }  // namespace
