@@ -16,15 +16,6 @@ import {differences, readPng} from './support/png_pixels.mjs';
 const fixture = join(sourceDir, 'tests/unit/pcx/fixtures/netpbm-4planes.pcx');
 const alias = 'NETPBM~1';
 
-async function addFiles(game, paths) {
-  const input = await game.page.$('#add');
-  await input.uploadFile(...paths);
-  await game.page.waitForFunction(() => document.getElementById('picture-message').textContent !== '');
-  const message = await game.page.$eval('#picture-message', (m) => m.textContent);
-  await game.page.$eval('#picture-message', (m) => (m.textContent = ''));
-  return message;
-}
-
 // Drops the files on the page as the browser hands a drop over: File objects of the bytes.
 async function dropFiles(game, files) {
   await game.page.evaluate((list) => {
@@ -54,7 +45,7 @@ test('an added PCX file is listed, shown as the headless build shows it, and kep
   const game = await GamePage.open('?letter=D&seed=7');
   try {
     await game.until('polled');
-    assert.match(await addFiles(game, [fixture]), /"netpbm-4planes\.pcx" added/);
+    assert.match(await game.addFiles([fixture]), /"netpbm-4planes\.pcx" added/);
     assert.deepEqual(await addedNames(game), ['netpbm-4planes.pcx']);
 
     // Refused, each with its reason, and the picture already added is still there.
@@ -66,7 +57,7 @@ test('an added PCX file is listed, shown as the headless build shows it, and kep
     for (const [name, content, reason] of refused) {
       const path = join(work, name);
       writeFileSync(path, content);
-      assert.match(await addFiles(game, [path]), reason, name);
+      assert.match(await game.addFiles([path]), reason, name);
     }
     assert.deepEqual(await addedNames(game), ['netpbm-4planes.pcx']);
 

@@ -35,15 +35,6 @@ function makePhotos(game, width, height) {
   }, width, height);
 }
 
-async function addFiles(game, paths) {
-  const input = await game.page.$('#add');
-  await input.uploadFile(...paths);
-  await game.page.waitForFunction(() => document.getElementById('picture-message').textContent !== '');
-  const message = await game.page.$eval('#picture-message', (m) => m.textContent);
-  await game.page.$eval('#picture-message', (m) => (m.textContent = ''));
-  return message;
-}
-
 const pageFile = (game, path) => game.page.evaluate((p) => [...window.Module.FS.readFile(p)], path);
 const addedNames = (game) => game.page.$$eval('#added li', (items) => items.map((li) => li.firstChild.textContent));
 
@@ -66,7 +57,7 @@ test('added PNG and JPEG photographs become the pictures tessaro --import makes 
     const imported = join(data, 'tessaro/pictures');
     assert.deepEqual(readdirSync(imported).sort(), ['AUTUMNL2.PCX', 'AUTUMNLE.PCX'], told);
 
-    assert.equal(await addFiles(game, [png, jpeg]),
+    assert.equal(await game.addFiles([png, jpeg]),
                  '"Autumn leaves.png" added as AUTUMNLE.PCX; "Autumn leaves.jpg" added as AUTUMNL2.PCX');
     assert.deepEqual((await addedNames(game)).sort(), ['AUTUMNL2.PCX', 'AUTUMNLE.PCX']);
     assert.deepEqual(await pageFile(game, '/pictures/AUTUMNLE.PCX'), [...readFileSync(join(imported, 'AUTUMNLE.PCX'))],
@@ -78,7 +69,7 @@ test('added PNG and JPEG photographs become the pictures tessaro --import makes 
       assert.deepEqual(jpegPicture.slice(from, to), nativeJpeg.slice(from, to), `JPEG picture header bytes ${from}-${to}`);
     }
 
-    assert.match(await addFiles(game, [wide]), /^wide\.png is too large \(16385 x 1 pixels; at most 16384 a side\)$/);
+    assert.match(await game.addFiles([wide]), /^wide\.png is too large \(16385 x 1 pixels; at most 16384 a side\)$/);
     assert.deepEqual((await addedNames(game)).sort(), ['AUTUMNL2.PCX', 'AUTUMNLE.PCX']);
 
     // The picture shows as the headless build shows the file --import wrote.

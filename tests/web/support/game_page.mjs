@@ -41,6 +41,16 @@ export class GamePage {
     }
   }
 
+  // Gives the page's picture input these files; resolves with what the page said of them.
+  async addFiles(paths) {
+    const input = await this.page.$('#add');
+    await input.uploadFile(...paths);
+    await this.page.waitForFunction(() => document.getElementById('picture-message').textContent !== '');
+    const message = await this.page.$eval('#picture-message', (m) => m.textContent);
+    await this.page.$eval('#picture-message', (m) => (m.textContent = ''));
+    return message;
+  }
+
   async load(query) {
     this.trace.length = 0;
     await this.page.goto(`${this.url}${query}`);
