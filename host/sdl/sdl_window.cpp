@@ -149,9 +149,12 @@ bool SdlWindow::present_if_due(const MachineView& m, int64_t now_us) {
         SDL_ShowWindow(window_.get());
         window_shown_ = true;
         window_damaged_ = true;
+    } else {
+        // Frames are paced from the start of one present to the next, however long drawing took.
+        // The first is mostly the page the mode set cleared: what the game draws on it next shows
+        // at once rather than a frame later.
+        last_present_us_ = now_us;
     }
-    // Frames are paced from the start of one present to the next, however long drawing took.
-    last_present_us_ = now_us;
     draw(m);
     return first;
 }
