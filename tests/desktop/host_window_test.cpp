@@ -317,8 +317,13 @@ TEST_F(HostWindowTest, TheFirstDrawingAfterTheOpeningFrameShowsAtOnce) {
     read_geometry();
     Picture image;
     ASSERT_TRUE(x_.screenshot(&image, &error)) << error;
-    const Rgb red = video_visible_frame().palette[4];
-    EXPECT_EQ(window_pixel(image, 20, 20), (uint32_t{red.r} << 16) | (uint32_t{red.g} << 8) | red.b);
+    const auto colour = [](const Rgb& c) { return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; };
+    EXPECT_EQ(window_pixel(image, 20, 20), colour(video_visible_frame().palette[4]));
+    // The rest is the page of one colour the window opened on, edge to edge.
+    const uint32_t page = colour(video_visible_frame().palette[1]);
+    for (const auto& [sx, sy] :
+         {std::pair{41, 41}, {0, screen_h - 1}, {screen_w - 1, 0}, {screen_w - 1, screen_h - 1}})
+        EXPECT_EQ(window_pixel(image, sx, sy), page) << sx << "," << sy;
 }
 
 TEST_F(HostWindowTest, ButtonsReachTheDriverAtThePointer) {
