@@ -10,8 +10,10 @@ if [ -d /usr/share/nodejs/acorn ]; then export NODE_PATH=/usr/share/nodejs; fi
 emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build"
 site=$build/site
+shopt -s extglob
 size() { stat -c %s "$@" | awk '{n += $1} END {printf "%.0f kB", n / 1000}'; }
-echo "the page is in $site: the program $(size "$site"/tessaro.*.{js,wasm}) ($(size "$site"/tessaro.*.{js,wasm}.gz)" \
-     "gzipped), the pictures $(size "$site"/pictures/*[^z]) ($(size "$site"/pictures/*.gz) gzipped)"
+echo "the page is in $site: the program $(size "$site"/tessaro.*.{js,wasm}) ($(size "$site"/tessaro.*.{js,wasm}.br)" \
+     "with brotli, $(size "$site"/tessaro.*.{js,wasm}.gz) gzipped), the pictures $(size "$site"/pictures/!(*.gz|*.br))" \
+     "($(size "$site"/pictures/*.br) with brotli)"
 if [ "${1:-}" = "--build-only" ]; then exit 0; fi
 exec node "$root/tools/web/serve.mjs" "$site" "${1:-8080}"

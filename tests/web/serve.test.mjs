@@ -8,7 +8,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import test from 'node:test';
 import {fileURLToPath} from 'node:url';
-import {gunzipSync, gzipSync} from 'node:zlib';
+import {brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync} from 'node:zlib';
 
 import {serve} from '../../tools/web/serve.mjs';
 
@@ -117,13 +117,22 @@ test('the server answers methods, compressed copies and cacheable names', async 
   writeFileSync(join(site, 'index.html'), '<p>page');
   writeFileSync(join(site, 'tessaro.0123abcd.wasm'), 'wasm');
   writeFileSync(join(site, 'tessaro.0123abcd.wasm.gz'), gzipSync('wasm'));
+  writeFileSync(join(site, 'tessaro.0123abcd.wasm.br'), brotliCompressSync('wasm'));
+  writeFileSync(join(site, 'tessaro.4567cdef.js'), 'js');
+  writeFileSync(join(site, 'tessaro.4567cdef.js.gz'), gzipSync('js'));
   const {server, url} = await serve(site);
+  const unpack = {gzip: gunzipSync, br: brotliDecompressSync};
   try {
+    const forever = 'public, max-age=31536000, immutable';
     const cases = [
       // [what, path, method, accept-encoding, status, content-encoding, cache-control, body]
-      ['a plain read', '/tessaro.0123abcd.wasm', 'GET', '', 200, undefined, 'public, max-age=31536000, immutable', 'wasm'],
-      ['the gzip copy', '/tessaro.0123abcd.wasm', 'GET', 'br, gzip', 200, 'gzip', 'public, max-age=31536000, immutable', null],
-      ['gzip refused', '/tessaro.0123abcd.wasm', 'GET', 'gzip;q=0', 200, undefined, 'public, max-age=31536000, immutable', 'wasm'],
+      ['a plain read', '/tessaro.0123abcd.wasm', 'GET', '', 200, undefined, forever, 'wasm'],
+      ['the brotli copy first', '/tessaro.0123abcd.wasm', 'GET', 'gzip, deflate, br, zstd', 200, 'br', forever, null],
+      ['brotli refused', '/tessaro.0123abcd.wasm', 'GET', 'br;q=0, gzip', 200, 'gzip', forever, null],
+      ['the gzip copy', '/tessaro.0123abcd.wasm', 'GET', 'gzip', 200, 'gzip', forever, null],
+      ['gzip refused', '/tessaro.0123abcd.wasm', 'GET', 'gzip;q=0', 200, undefined, forever, 'wasm'],
+      ['no brotli copy', '/tessaro.4567cdef.js', 'GET', 'br, gzip', 200, 'gzip', forever, null],
+      ['any encoding', '/tessaro.0123abcd.wasm', 'GET', '*', 200, 'br', forever, null],
       ['a name without a hash', '/index.html', 'GET', 'gzip', 200, undefined, 'no-cache', '<p>page'],
       ['HEAD', '/index.html', 'HEAD', '', 200, undefined, 'no-cache', ''],
       ['POST', '/index.html', 'POST', '', 405, undefined, undefined, ''],
@@ -134,7 +143,7 @@ test('the server answers methods, compressed copies and cacheable names', async 
       assert.equal(answer.headers['content-encoding'], contentEncoding, what);
       assert.equal(answer.headers['cache-control'], cache, what);
       if (body !== null) assert.equal(answer.body.toString(), body, what);
-      if (contentEncoding === 'gzip') assert.equal(gunzipSync(answer.body).toString(), 'wasm', what);
+      if (contentEncoding) assert.equal(unpack[contentEncoding](answer.body).toString(), path.includes('.js') ? 'js' : 'wasm', what);
     }
     // A second visit that holds the file is answered without it; a changed file comes whole again.
     const first = await fetchRaw(url, '/index.html');

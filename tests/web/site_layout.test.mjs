@@ -1,5 +1,5 @@
 // The layout of the built page (tools/web/site.mjs) on a small build of its own: names that carry
-// their content's hash, a gzip copy that gives back the file, build.json and the service worker's
+// their content's hash, brotli and gzip copies that give back the file, build.json and the service worker's
 // list naming every file, and a build name that changes with any file and with nothing else.
 import assert from 'node:assert/strict';
 import {createHash} from 'node:crypto';
@@ -7,7 +7,7 @@ import {existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFile
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import test from 'node:test';
-import {gunzipSync} from 'node:zlib';
+import {brotliDecompressSync, gunzipSync} from 'node:zlib';
 
 import {layOut} from '../../tools/web/site.mjs';
 
@@ -51,14 +51,20 @@ test('the site names each file by its content and lists them all', () => {
   assert.ok(worker.startsWith(`const build = ${JSON.stringify({build, files})};\n`), 'the worker knows its build');
   const page = readFileSync(join(dirs.site, 'index.html'), 'utf8');
   assert.ok(page.includes(`<link rel="preload" href="${described.program.wasm.url}" as="fetch" crossorigin>`));
-  // Every gzip copy gives back its file; the files that compress have one.
-  for (const name of [described.program.js.url, described.program.wasm.url]) {
-    assert.deepEqual(gunzipSync(readFileSync(join(dirs.site, `${name}.gz`))), readFileSync(join(dirs.site, name)), name);
+  // Every compressed copy gives back its file; the files that compress have both.
+  const unpack = {'.gz': gunzipSync, '.br': brotliDecompressSync};
+  for (const [ext, unpacked] of Object.entries(unpack)) {
+    for (const name of [described.program.js.url, described.program.wasm.url]) {
+      assert.deepEqual(unpacked(readFileSync(join(dirs.site, `${name}${ext}`))), readFileSync(join(dirs.site, name)), name + ext);
+    }
+    const copies = readdirSync(join(dirs.site, 'pictures')).filter((n) => n.endsWith(ext));
+    assert.equal(copies.length, 2, `each picture has its ${ext} copy`);
+    for (const name of copies) {
+      const path = join(dirs.site, 'pictures', name);
+      assert.deepEqual(unpacked(readFileSync(path)), readFileSync(path.slice(0, -ext.length)), name);
+    }
   }
-  for (const name of readdirSync(join(dirs.site, 'pictures')).filter((n) => n.endsWith('.gz'))) {
-    const path = join(dirs.site, 'pictures', name);
-    assert.deepEqual(gunzipSync(readFileSync(path)), readFileSync(path.slice(0, -3)), name);
-  }
+  assert.ok(!existsSync(join(dirs.site, 'page.mjs.br')), 'no copy where it would be larger');
 });
 
 test('the build name changes with any file of the build and with nothing else', () => {

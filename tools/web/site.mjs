@@ -4,12 +4,12 @@
 // names that carry their content's hash, so that a server may let browsers keep them for ever;
 // build.json tells the page those names and sizes, and sw.js (the service worker, with the list
 // of what it keeps) changes with every build that changes anything, so that browsers take the new
-// build on the next visit. Every file that compresses gets a gzip copy beside it.
+// build on the next visit. Every file that compresses gets a brotli and a gzip copy beside it.
 import {createHash} from 'node:crypto';
 import {copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {basename, extname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {gzipSync} from 'node:zlib';
+import {brotliCompressSync, constants as zlib, gzipSync} from 'node:zlib';
 
 const serviceWorker = 'service_worker.js';
 const preloadMark = "<!-- the program's preloads -->";
@@ -72,7 +72,19 @@ export function layOut(site, programDir, picturesDir, pageDir) {
   return {build, files};
 }
 
-// A gzip copy beside every file it makes smaller.
+// Brotli at its densest: the build packs once, every visit unpacks.
+function brotli(bytes) {
+  return brotliCompressSync(bytes, {
+    params: {
+      [zlib.BROTLI_PARAM_QUALITY]: zlib.BROTLI_MAX_QUALITY,
+      [zlib.BROTLI_PARAM_LGWIN]: zlib.BROTLI_MAX_WINDOW_BITS,
+      [zlib.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+    },
+  });
+}
+
+// Beside every file, a brotli copy (FILE.br) for the browsers that take it and a gzip copy (FILE.gz)
+// for those that do not, each where it makes the file smaller.
 function compressAll(dir) {
   for (const name of readdirSync(dir)) {
     const path = join(dir, name);
@@ -80,10 +92,11 @@ function compressAll(dir) {
       compressAll(path);
       continue;
     }
-    if (name.endsWith('.gz')) continue;
+    if (name.endsWith('.gz') || name.endsWith('.br')) continue;
     const bytes = readFileSync(path);
-    const packed = gzipSync(bytes, {level: 9});
-    if (packed.length < bytes.length) writeFileSync(`${path}.gz`, packed);
+    for (const [ext, packed] of [['gz', gzipSync(bytes, {level: 9})], ['br', brotli(bytes)]]) {
+      if (packed.length < bytes.length) writeFileSync(`${path}.${ext}`, packed);
+    }
   }
 }
 

@@ -2,8 +2,9 @@
 // latency, a cold cache each load. Measures the bytes the browser received before the title's first
 // frame that is not black (counted until the page reports that frame, so a little over), the time
 // from opening the page to that frame, when the last bundled picture is in, and the time from
-// choosing START on the main menu to the picture drawn; then one load unthrottled, whose times are
-// the game's own (the title's tune, the pause before a picture). A benchmark, run by hand after the web build:
+// choosing START on the main menu to the picture's screen and to the picture drawn; then one load
+// unthrottled, whose times are the game's own (the title's tune, the pause before a picture). A
+// benchmark, run by hand after the web build:
 //   node tests/web/bench/throttled_load.bench.mjs BUILD/web/site [LOADS]
 import {execFileSync} from 'node:child_process';
 import {resolve} from 'node:path';
@@ -86,10 +87,12 @@ async function oneLoad(browser, url, line) {
   await until(({record}) => record.ev === 'menu' && record.items[0] === '  START   ', 'the main menu');
   const chosen = await page.evaluate(() => performance.now());
   await page.keyboard.press('Enter');
+  // The picture's screen is up (its status line written) before the picture draws at the PC's pace.
+  const begun = await until(({at, record}) => at > chosen && record.ev === 'status', "the picture's screen");
   const shown = await until(({record}) => record.ev === 'picture', 'the picture');
   const total = received;
   await context.close();
-  return {beforeFrame, firstFrame, picturesIn, pictureAfterChoice: shown.at - chosen, total};
+  return {beforeFrame, firstFrame, picturesIn, pictureBegun: begun.at - chosen, pictureAfterChoice: shown.at - chosen, total};
 }
 
 const {server, url} = await serve(resolve(site));
@@ -106,6 +109,7 @@ try {
 for (const [i, r] of results.entries()) {
   console.log(`load ${i + 1}, ${r.line}: ${(r.beforeFrame / 1e6).toFixed(3)} MB before the title's first frame at ` +
               `${(r.firstFrame / 1000).toFixed(2)} s; the picture list (pictures all in) at ` +
-              `${(r.picturesIn / 1000).toFixed(2)} s; the picture ${r.pictureAfterChoice.toFixed(0)} ms after START; ` +
+              `${(r.picturesIn / 1000).toFixed(2)} s; the picture begun ${r.pictureBegun.toFixed(0)} ms and drawn ` +
+              `${r.pictureAfterChoice.toFixed(0)} ms after START; ` +
               `${(r.total / 1e6).toFixed(3)} MB in all`);
 }
