@@ -433,12 +433,32 @@ bool valid_pattern(std::string_view pattern) {
     return true;
 }
 
-bool matches(const char pattern[11], const char name[11]) {
-    for (int i = 0; i < 11; ++i) {
-        if (pattern[i] != '?' && pattern[i] != name[i]) return false;
+// A pattern as masks over a name's eleven positions, eight and three: "?" takes any character, every
+// other position only its own, so a crowded listing is searched a word at a time.
+struct PatternMask {
+    uint64_t head_mask = 0;
+    uint64_t head = 0;
+    uint32_t tail_mask = 0;
+    uint32_t tail = 0;
+    explicit PatternMask(const char pattern[11]) {
+        char mask[11];
+        for (int i = 0; i < 11; ++i)
+            mask[i] = pattern[i] == '?' ? '\0' : static_cast<char>(0xFF);
+        std::memcpy(&head_mask, mask, 8);
+        std::memcpy(&head, pattern, 8);
+        std::memcpy(&tail_mask, mask + 8, 3);
+        std::memcpy(&tail, pattern + 8, 3);
+        head &= head_mask;
+        tail &= tail_mask;
     }
-    return true;
-}
+    bool matches(const char name[11]) const {
+        uint64_t name_head;
+        uint32_t name_tail = 0;
+        std::memcpy(&name_head, name, 8);
+        std::memcpy(&name_tail, name + 8, 3);
+        return (name_head & head_mask) == head && (name_tail & tail_mask) == tail;
+    }
+};
 
 // The listing's entries that match `pattern_template`, from the cache when it was searched lately.
 std::shared_ptr<const Matches> matches_of(CachedListing& cache, const char pattern_template[11], int attrib) {
@@ -450,9 +470,12 @@ std::shared_ptr<const Matches> matches_of(CachedListing& cache, const char patte
     }
     auto found = std::make_shared<Matches>();
     const std::span<const Listed> entries = cache.listing->entries;
+    // Room for every entry, which costs memory only as far as the matches fill it.
+    found->reserve(entries.size());
+    const PatternMask pattern(pattern_template);
     for (uint32_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].directory && !directories) continue;
-        if (matches(pattern_template, entries[i].dos_fields)) found->push_back(i);
+        if (entries[i].directory != 0 && !directories) continue;
+        if (pattern.matches(entries[i].dos_fields)) found->push_back(i);
     }
     if (cache.patterns.size() == kept_patterns) cache.patterns.erase(cache.patterns.begin());
     cache.patterns.push_back({std::move(key), found});

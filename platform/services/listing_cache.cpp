@@ -153,11 +153,31 @@ char upper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Compared whole rather than to the first difference, so the loop runs many bytes at a time.
+// Eight bytes at a time: the bytes from 'a' to 'z' of a word found by adding to their low seven bits
+// (the sum passes 0x80 from 'a' on, and again past 'z'), then each lowered by 0x20.
+uint64_t upper_word(uint64_t word) {
+    constexpr uint64_t ones = 0x0101010101010101u;
+    constexpr uint64_t highs = 0x8080808080808080u;
+    const uint64_t low_bits = word & ~highs;
+    const uint64_t from_a = low_bits + (0x80 - 'a') * ones;
+    const uint64_t past_z = low_bits + (0x80 - 'z' - 1) * ones;
+    const uint64_t lower = (from_a ^ past_z) & ~word & highs;
+    return word - (lower >> 2);
+}
+
+// Compared whole rather than to the first difference, so the loop never waits on a branch.
 bool upper_of(std::string_view text, std::string_view upper_text) {
     if (text.size() != upper_text.size()) return false;
-    unsigned difference = 0;
-    for (size_t i = 0; i < text.size(); ++i)
+    uint64_t difference = 0;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        uint64_t upper_word_kept;
+        std::memcpy(&word, text.data() + i, 8);
+        std::memcpy(&upper_word_kept, upper_text.data() + i, 8);
+        difference |= upper_word(word) ^ upper_word_kept;
+    }
+    for (; i < text.size(); ++i)
         difference |= static_cast<unsigned char>(upper(text[i]) ^ upper_text[i]);
     return difference == 0;
 }

@@ -133,6 +133,21 @@ TEST_F(ListingCacheTest, WhatIsKeptComesBackExactly) {
     Listing empty;
     ASSERT_TRUE(parses(listing_bytes(HandListing{}.view(), sample_key(), written_at), sample_key(), &empty));
     EXPECT_TRUE(empty.entries.empty());
+    // Every byte a host name may hold, in each of the eight places of a word, upper-cased as the
+    // search does it: only 'a' to 'z' change.
+    for (size_t shift = 0; shift < 8; ++shift) {
+        std::string name(shift, 'A');
+        for (int c = 1; c < 256; ++c) {
+            if (c != '/') name += static_cast<char>(c);
+        }
+        HandListing every_byte;
+        every_byte.add(name, "EVERY~1", false, 0);
+        Listing back_every;
+        EXPECT_TRUE(
+            parses(listing_bytes(every_byte.view(), sample_key(), written_at), sample_key(), &back_every));
+        every_byte.upper[shift + 'q' - 2] = 'q';  // 'q' left as it is
+        EXPECT_FALSE(parses(listing_bytes(every_byte.view(), sample_key(), written_at), sample_key()));
+    }
 }
 
 // Every byte of the file counts: cut anywhere or changed anywhere, it is refused.
