@@ -32,7 +32,9 @@ constexpr size_t stamp_size = 8 * 8;
 // Bounds that keep every size sum far from overflow and a forged file from asking for much.
 constexpr size_t max_alias = 12;
 constexpr size_t max_path = 4096;
-constexpr off_t max_file = off_t{1} << 32;
+// A listing of a million entries with long names is about 100 MB; a file beyond this is kept by no
+// game and read by none, so a forged sparse file cannot have gigabytes paged in.
+constexpr size_t max_file = size_t{1} << 28;
 
 // A checksum that catches a file damaged on disk or cut short, four words at a time so that a
 // listing of megabytes is summed in a fraction of its read. Not proof against a forger: what the
@@ -323,7 +325,8 @@ KeptListing load_listing(const std::string& file, const ListingKey& key, Listing
     if (fd < 0) return errno == ENOENT ? KeptListing::none : KeptListing::refused;
     struct stat info;
     const bool plain = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-                       info.st_size >= static_cast<off_t>(header_size) && info.st_size <= max_file;
+                       info.st_size >= static_cast<off_t>(header_size) &&
+                       static_cast<uint64_t>(info.st_size) <= max_file;
     const size_t size = plain ? static_cast<size_t>(info.st_size) : 0;
     // Mapped, not read: the pages are the file system's own, so taking a crowded listing back costs
     // no copy and no fresh memory. The game's own writers never shrink a kept file (they rename a
@@ -339,7 +342,7 @@ KeptListing load_listing(const std::string& file, const ListingKey& key, Listing
 }
 
 bool save_listing(const std::string& folder, const std::string& file, const std::string& bytes) {
-    if (!make_folder(folder)) return false;
+    if (bytes.size() > max_file || !make_folder(folder)) return false;
     std::string temporary = (fs::path(folder) / ".listing-XXXXXX").string();
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;

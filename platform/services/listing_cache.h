@@ -38,5 +38,6 @@ KeptListing load_listing(const std::string& file, const ListingKey& key, Listing
 
 // Keeps `bytes` as `file` in `folder`, made private to the player where it is missing: a temporary
 // file renamed over the old, so a reader (another game at the same time) sees the old file or the
-// new one, never a part. False, leaving nothing behind, when it cannot be written.
+// new one, never a part. False, leaving nothing behind, when it cannot be written or is larger
+// than any kept listing is let be (256 MB).
 bool save_listing(const std::string& folder, const std::string& file, const std::string& bytes);
