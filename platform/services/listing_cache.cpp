@@ -39,32 +39,47 @@ constexpr size_t max_file = size_t{1} << 28;
 // A checksum that catches a file damaged on disk or cut short, four words at a time so that a
 // listing of megabytes is summed in a fraction of its read. Not proof against a forger: what the
 // parse builds stays sound whatever the bytes.
-uint64_t checksum(const unsigned char* data, size_t size, uint64_t seed) {
-    constexpr uint64_t k = 0x9E3779B97F4A7C15u;
-    uint64_t lane[4] = {seed ^ 0x243F6A8885A308D3u, seed ^ 0x13198A2E03707344u, seed ^ 0xA4093822299F31D0u,
-                        seed ^ 0x082EFA98EC4E6C89u};
-    size_t at = 0;
-    for (; at + 32 <= size; at += 32) {
+class Checksum {
+  public:
+    explicit Checksum(uint64_t seed)
+        : lane_{seed ^ 0x243F6A8885A308D3u, seed ^ 0x13198A2E03707344u, seed ^ 0xA4093822299F31D0u,
+                seed ^ 0x082EFA98EC4E6C89u} {}
+    // Thirty-two bytes.
+    void block(const unsigned char* data) {
         for (int i = 0; i < 4; ++i) {
             uint64_t word;
-            std::memcpy(&word, data + at + 8 * i, 8);
-            lane[i] = (lane[i] ^ word) * k;
-            lane[i] ^= lane[i] >> 29;
+            std::memcpy(&word, data + 8 * i, 8);
+            lane_[i] = (lane_[i] ^ word) * k;
+            lane_[i] ^= lane_[i] >> 29;
         }
     }
-    uint64_t sum = size * k;
-    for (; at < size; ++at)
-        sum = (sum ^ data[at]) * 0x100000001B3u;
-    for (uint64_t l : lane)
-        sum = (sum ^ l) * k + (sum >> 31);
-    return sum;
+    // The bytes after the last whole block, and the size of it all.
+    uint64_t finish(const unsigned char* tail, size_t tail_size, size_t size) const {
+        uint64_t sum = size * k;
+        for (size_t at = 0; at < tail_size; ++at)
+            sum = (sum ^ tail[at]) * 0x100000001B3u;
+        for (uint64_t l : lane_)
+            sum = (sum ^ l) * k + (sum >> 31);
+        return sum;
+    }
+
+  private:
+    static constexpr uint64_t k = 0x9E3779B97F4A7C15u;
+    uint64_t lane_[4];
+};
+
+uint64_t checksum(const unsigned char* data, size_t size, uint64_t seed) {
+    Checksum sum(seed);
+    size_t at = 0;
+    for (; at + 32 <= size; at += 32)
+        sum.block(data + at);
+    return sum.finish(data + at, size - at, size);
 }
 
-// All but the upper-case names, which are checked against the host names instead.
-uint64_t file_checksum(const unsigned char* data, size_t size, size_t upper_at, size_t upper_len) {
-    uint64_t sum = checksum(data, checksum_at, 0);
-    sum = checksum(data + header_size, upper_at - header_size, sum);
-    return checksum(data + upper_at + upper_len, size - upper_at - upper_len, sum);
+// The sum runs over the header's fields, the directories and the entries, then the host names,
+// then the aliases: all but the upper-case names, which are checked against the host names instead.
+uint64_t sum_before_text(const unsigned char* data, size_t text_at) {
+    return checksum(data + header_size, text_at - header_size, checksum(data, checksum_at, 0));
 }
 
 size_t aligned(size_t at) {
@@ -129,11 +144,8 @@ bool same_directories(Reader* in, uint32_t count, time_t written_at, const Listi
     return true;
 }
 
-// Host names the directory could hold: no slash, no NUL, neither "." nor "..".
-bool plain_names(const Listing& listing) {
-    const std::string_view text = listing.text;
-    if (std::memchr(text.data(), '/', text.size()) != nullptr) return false;
-    if (std::memchr(text.data(), '\0', text.size()) != nullptr) return false;
+// Neither "." nor "..", which name no entry.
+bool no_dot_names(const Listing& listing) {
     return std::none_of(listing.entries.begin(), listing.entries.end(), [&](const Listed& e) {
         const std::string_view name = listing.host_name(e);
         return name == "." || name == "..";
@@ -167,21 +179,40 @@ uint64_t upper_word(uint64_t word) {
     return word - (lower >> 2);
 }
 
-// Compared whole rather than to the first difference, so the loop never waits on a branch.
-bool upper_of(std::string_view text, std::string_view upper_text) {
-    if (text.size() != upper_text.size()) return false;
+// Whether a word holds a zero byte: only a zero's high bit survives borrowing one from each byte.
+uint64_t zero_byte(uint64_t word) {
+    constexpr uint64_t ones = 0x0101010101010101u;
+    constexpr uint64_t highs = 0x8080808080808080u;
+    return (word - ones) & ~word & highs;
+}
+
+// The host names summed in the one pass that also checks them: each upper-case name is the host
+// name's, and no name holds a slash or a NUL. Every word is looked at, with no branch to wait on.
+bool checked_text(std::string_view text, std::string_view upper_text, uint64_t seed, uint64_t* sum) {
+    constexpr uint64_t slashes = 0x2F2F2F2F2F2F2F2Fu;
+    const auto* names = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    Checksum summing(seed);
     uint64_t difference = 0;
-    size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        uint64_t word;
-        uint64_t upper_word_kept;
-        std::memcpy(&word, text.data() + i, 8);
-        std::memcpy(&upper_word_kept, upper_text.data() + i, 8);
-        difference |= upper_word(word) ^ upper_word_kept;
+    uint64_t forbidden = 0;
+    size_t at = 0;
+    for (; at + 32 <= size; at += 32) {
+        summing.block(names + at);
+        for (size_t i = at; i < at + 32; i += 8) {
+            uint64_t word;
+            uint64_t kept;
+            std::memcpy(&word, names + i, 8);
+            std::memcpy(&kept, upper_text.data() + i, 8);
+            difference |= upper_word(word) ^ kept;
+            forbidden |= zero_byte(word) | zero_byte(word ^ slashes);
+        }
     }
-    for (; i < text.size(); ++i)
-        difference |= static_cast<unsigned char>(upper(text[i]) ^ upper_text[i]);
-    return difference == 0;
+    *sum = summing.finish(names + at, size - at, size);
+    for (; at < size; ++at) {
+        difference |= static_cast<unsigned char>(upper(text[at]) ^ upper_text[at]);
+        forbidden |= text[at] == '\0' || text[at] == '/' ? 1 : 0;
+    }
+    return difference == 0 && forbidden == 0;
 }
 
 // Each entry's offsets are the sums of the lengths before it, and its fields take only their values.
@@ -274,8 +305,11 @@ std::string listing_bytes(const Listing& listing, const ListingKey& key, time_t 
         out += listing.upper_name(e);
     for (const Listed& e : entries)
         out += listing.aliases.substr(e.alias_at, e.alias_len);
-    const uint64_t sum = file_checksum(reinterpret_cast<const unsigned char*>(out.data()), out.size(),
-                                       upper_at, upper_at - text_at);
+    const auto* data = reinterpret_cast<const unsigned char*>(out.data());
+    const size_t aliases_at = upper_at + (upper_at - text_at);
+    const uint64_t sum =
+        checksum(data + aliases_at, out.size() - aliases_at,
+                 checksum(data + text_at, upper_at - text_at, sum_before_text(data, text_at)));
     std::memcpy(out.data() + checksum_at, &sum, sizeof sum);
     return out;
 }
@@ -304,15 +338,18 @@ bool parse_listing(std::shared_ptr<const void> storage, const char* data, size_t
     const auto text_size = static_cast<size_t>(text_len);
     const size_t text_at = entries_at + size_t{count} * sizeof(Listed);
     const size_t upper_at = text_at + text_size;
-    if (sum != file_checksum(bytes, size, upper_at, text_size)) return false;
+    const size_t aliases_at = upper_at + text_size;
 
     Listing listing;
     listing.entries = {reinterpret_cast<const Listed*>(bytes + entries_at), count};
     listing.text = {data + text_at, text_size};
     listing.upper = {data + upper_at, text_size};
-    listing.aliases = {data + upper_at + text_size, static_cast<size_t>(aliases_len)};
-    if (!sound_entries(listing.entries, directories, text_len, aliases_len) ||
-        !upper_of(listing.text, listing.upper) || !plain_names(listing) || !in_order(listing))
+    listing.aliases = {data + aliases_at, static_cast<size_t>(aliases_len)};
+    uint64_t text_sum = 0;
+    const bool names = checked_text(listing.text, listing.upper, sum_before_text(bytes, text_at), &text_sum);
+    if (!names || sum != checksum(bytes + aliases_at, size - aliases_at, text_sum) ||
+        !sound_entries(listing.entries, directories, text_len, aliases_len) || !no_dot_names(listing) ||
+        !in_order(listing))
         return false;
     listing.storage = std::move(storage);
     *out = std::move(listing);
