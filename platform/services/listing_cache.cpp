@@ -139,7 +139,8 @@ bool same_directories(Reader* in, uint32_t count, time_t written_at, const Listi
         in->at += path_len;
         if (path != key.directories[i]) return false;
         const DirectoryStamp stamp = take_stamp(in);
-        if (!(stamp == key.stamps[i]) || written_at - stamp.last_change() <= racy_seconds) return false;
+        // The stamp first: once it is the key's, its time is a real one, and the sum cannot overflow.
+        if (!(stamp == key.stamps[i]) || written_at <= stamp.last_change() + racy_seconds) return false;
     }
     return true;
 }

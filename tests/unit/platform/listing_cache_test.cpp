@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -245,6 +246,8 @@ TEST_F(ListingCacheTest, AListingOfOtherDirectoriesOrOfAChangedOneIsRefused) {
     EXPECT_FALSE(parses(listing_bytes(sample().view(), racy, written_at), racy));
     racy.stamps[1].changed.tv_sec = written_at - racy_seconds - 1;
     EXPECT_TRUE(parses(listing_bytes(sample().view(), racy, written_at), racy));
+    // A time of writing no clock gives, at the far end of its range.
+    EXPECT_FALSE(parses(listing_bytes(sample().view(), racy, std::numeric_limits<time_t>::min()), racy));
 }
 
 TEST_F(ListingCacheTest, OnlyAPlainFileOfThePlayersOwnIsRead) {
