@@ -1,6 +1,7 @@
 // Window options of the desktop host, and where its window ended up.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct DesktopOptions {
@@ -15,6 +16,9 @@ struct DesktopOptions {
     bool maximized = false;  // open maximized, going back to the size and place above
     bool integer_scaling = false;
     bool no_aspect = false;
+    // When the program started, on the steady clock (`steady_clock_us`): the PC was switched on
+    // then. 0: not known, and the PC starts with the window.
+    int64_t program_started_us = 0;
 };
 
 // The window as the player left it: the place of its frame (the window manager's border around it)

@@ -20,6 +20,7 @@
 #include "host/exit_status.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/script_file.h"
+#include "host/pacer.h"
 #include "host/player/best_grades.h"
 #include "host/player/outcome_keeping.h"
 #include "host/player/picture_import.h"
@@ -275,6 +276,7 @@ void start_up(const CommandLine& cl, WindowTitle* title) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const int64_t started_us = program_start_us();
     hold_closed_standard_streams();
     // A pipe whose reader left (the trace piped into head, a printer's reader gone) is a lost write
     // the program reports and survives, not a signal that kills it without a word.
@@ -293,6 +295,7 @@ int main(int argc, char** argv) {
         std::printf("tessaro %s\n", TESSARO_VERSION);
         return 0;
     }
+    cl.desktop.program_started_us = started_us;
     if (cl.grades) return print_grades(cl);
     if (cl.import)
         return import_pictures(cl.game_args, player_pictures_dir(), bundled_pictures_dir(), stdout, stderr);

@@ -38,7 +38,11 @@ class SdlHost : public DeliveringHost {
   public:
     SdlHost(const DesktopOptions& options, WindowPlacement* placement, const OutputDestinations& destinations,
             const WindowTitle* title)
-        : DeliveringHost(destinations), window_(options, placement), input_(options), title_(title) {}
+        : DeliveringHost(destinations),
+          window_(options, placement),
+          input_(options),
+          title_(title),
+          program_started_us_(options.program_started_us) {}
     ~SdlHost() override;
 
     bool start(std::string* error);
@@ -64,6 +68,7 @@ class SdlHost : public DeliveringHost {
     PointerFollow follow_;
     SdlSound sound_;
     const WindowTitle* title_;
+    int64_t program_started_us_;
     std::vector<HostEvent> early_;  // input that arrived while the host slept in time_passed
     uint64_t counter_frequency_ = 1;
     uint64_t counter_start_ = 0;
@@ -116,7 +121,9 @@ bool SdlHost::start(std::string* error) {
     counter_frequency_ = std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1);
     counter_start_ = SDL_GetPerformanceCounter();
     const MachineView m = machine_view();
-    pacer_ = Pacer(wall_us(), m.now_us);
+    // The PC was switched on with the program: the time the window took to open is time it has
+    // already run (up to a limit), so its first screen is not kept waiting behind the window.
+    pacer_ = Pacer(wall_us() - opening_credit_us(program_started_us_, steady_clock_us()), m.now_us);
     // A PC already in a graphics mode has its first frame now.
     if (m.screen.width > 0) present_if_due(m);
     return true;

@@ -100,7 +100,15 @@ void SdlWindow::draw(const MachineView& m) {
         compose_frame(frame, now.pointer, &composed_);
         if (graphics) {
             scaler_.set(frame.width, frame.height, v, scaling);
-            scaler_.draw(composed_.data(), target, stride, v);
+            // A page of one colour (the one a mode set cleared, as the window opens) scales to
+            // that colour: filled, it costs a fraction of scaling.
+            const uint32_t first = composed_.front();
+            if (std::all_of(composed_.begin(), composed_.end(), [first](uint32_t c) { return c == first; })) {
+                for (int y = v.y; y < v.y + v.h; ++y)
+                    std::fill_n(target + static_cast<size_t>(y) * stride + v.x, v.w, first);
+            } else {
+                scaler_.draw(composed_.data(), target, stride, v);
+            }
         }
         updated.push_back({0, 0, canvas_w_, canvas_h_});
     } else if (graphics) {
@@ -149,9 +157,12 @@ bool SdlWindow::present_if_due(const MachineView& m, int64_t now_us) {
         SDL_ShowWindow(window_.get());
         window_shown_ = true;
         window_damaged_ = true;
+    } else {
+        // Frames are paced from the start of one present to the next, however long drawing took.
+        // The first is mostly the page the mode set cleared: what the game draws on it next shows
+        // at once rather than a frame later.
+        last_present_us_ = now_us;
     }
-    // Frames are paced from the start of one present to the next, however long drawing took.
-    last_present_us_ = now_us;
     draw(m);
     return first;
 }

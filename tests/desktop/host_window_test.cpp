@@ -297,6 +297,35 @@ TEST_F(HostWindowTest, WindowShowsTheWholeScreenScaledAfterPartialUpdates) {
     }
 }
 
+// The window opens on the page the game had (mostly what the mode set cleared): what the game
+// draws next shows at the next chance, not a frame later.
+TEST_F(HostWindowTest, TheFirstDrawingAfterTheOpeningFrameShowsAtOnce) {
+    host_install(nullptr);
+    host_.reset();
+    DesktopOptions options;
+    options.scale = 1;
+    std::string error;
+    host_ = create_sdl_host(options, &placement_, &error, {}, &title_);
+    ASSERT_TRUE(host_) << error;
+    host_install(host_.get());
+    setfillstyle(SOLID_FILL, 4);
+    bar(0, 0, 39, 39);
+    host_->time_passed(machine_view());
+    std::string out;
+    ASSERT_EQ(x_.run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Tessaro$"}, &out), 0);
+    std::istringstream(out) >> window_;
+    read_geometry();
+    Picture image;
+    ASSERT_TRUE(x_.screenshot(&image, &error)) << error;
+    const auto colour = [](const Rgb& c) { return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; };
+    EXPECT_EQ(window_pixel(image, 20, 20), colour(video_visible_frame().palette[4]));
+    // The rest is the page of one colour the window opened on, edge to edge.
+    const uint32_t page = colour(video_visible_frame().palette[1]);
+    for (const auto& [sx, sy] :
+         {std::pair{41, 41}, {0, screen_h - 1}, {screen_w - 1, 0}, {screen_w - 1, screen_h - 1}})
+        EXPECT_EQ(window_pixel(image, sx, sy), page) << sx << "," << sy;
+}
+
 TEST_F(HostWindowTest, ButtonsReachTheDriverAtThePointer) {
     MouseRegs regs;
     int33(regs);

@@ -36,6 +36,23 @@ TEST(PacerTest, TheEmulatedClockFollowsTheWallClockFromItsStart) {
     }
 }
 
+// The window's opening counts as time the PC ran only up to a limit, and not at all when the
+// program's start is not known (a host made by a test, say).
+TEST(PacerTest, TheOpeningCountsAsTimeThePcRanUpToALimit) {
+    struct Case {
+        const char* name;
+        int64_t program_started_us, now_us, credit_us;
+    };
+    const Case cases[] = {
+        {"a quick opening", 1'000'000, 1'015'000, 15'000},
+        {"a slow opening", 1'000'000, 1'900'000, most_opening_credit_us},
+        {"a start not known", 0, 1'015'000, 0},
+        {"a clock that stepped back", 1'000'000, 999'000, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(opening_credit_us(c.program_started_us, c.now_us), c.credit_us) << c.name;
+}
+
 // Answers every poll with a key of its own and counts the DOS text that passed it.
 class KeyWrapper : public HostWrapper {
   public:
