@@ -392,7 +392,8 @@ CachedListing& current_listing() {
     bool stamped = true;
     for (size_t i = 0; i < stamps.size(); ++i)
         stamped = stamp_of(dos_files.directories[i], &stamps[i]) && stamped;
-    if (stamped && cache.trusted && cache.directories == dos_files.directories && cache.stamps == stamps) {
+    if (stamped && cache.trusted && cache.directories == dos_files.directories && cache.stamps == stamps &&
+        !listing_lost(*cache.listing)) {
         return cache;
     }
     timespec now{};

@@ -1,7 +1,6 @@
 #include "platform/services/listing_cache.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,8 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+
+#include "platform/services/guarded_mapping.h"
 
 namespace fs = std::filesystem;
 
@@ -368,15 +369,13 @@ KeptListing load_listing(const std::string& file, const ListingKey& key, Listing
     const size_t size = plain ? static_cast<size_t>(info.st_size) : 0;
     // Mapped, not read: the pages are the file system's own, so taking a crowded listing back costs
     // no copy and no fresh memory. The game's own writers never shrink a kept file (they rename a
-    // new one over it), so its pages stay there while it is in use.
-    void* mapped = plain ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0) : MAP_FAILED;
+    // new one over it); should another program shrink it, the mapping reads zeros and is lost.
+    std::shared_ptr<const void> storage = plain ? map_guarded(fd, size) : nullptr;
     ::close(fd);
-    if (mapped == MAP_FAILED) return KeptListing::refused;
-    std::shared_ptr<const void> storage(mapped,
-                                        [size](const void* at) { ::munmap(const_cast<void*>(at), size); });
-    return parse_listing(std::move(storage), static_cast<const char*>(mapped), size, key, out)
-               ? KeptListing::loaded
-               : KeptListing::refused;
+    if (storage == nullptr) return KeptListing::refused;
+    const auto* data = static_cast<const char*>(storage.get());
+    return parse_listing(std::move(storage), data, size, key, out) ? KeptListing::loaded
+                                                                   : KeptListing::refused;
 }
 
 bool save_listing(const std::string& folder, const std::string& file, const std::string& bytes) {
@@ -390,4 +389,8 @@ bool save_listing(const std::string& folder, const std::string& file, const std:
         return false;
     }
     return true;
+}
+
+bool listing_lost(const Listing& listing) {
+    return mapping_lost(listing.storage.get());
 }

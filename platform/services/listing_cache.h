@@ -36,6 +36,10 @@ enum class KeptListing { none, refused, loaded };
 // unsound.
 KeptListing load_listing(const std::string& file, const ListingKey& key, Listing* out);
 
+// Whether a kept listing's file shrank under it while it was in use (another program's doing): its
+// names read as nothing since, and the directory should be read again.
+bool listing_lost(const Listing& listing);
+
 // Keeps `bytes` as `file` in `folder`, made private to the player where it is missing: a temporary
 // file renamed over the old, so a reader (another game at the same time) sees the old file or the
 // new one, never a part. False, leaving nothing behind, when it cannot be written or is larger

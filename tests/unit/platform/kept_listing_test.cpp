@@ -90,6 +90,11 @@ class KeptListingTest : public TessaroTest {
         for (const fs::path& dir : dirs)
             dir_strings.push_back(dir.string());
         EXPECT_TRUE(dos_set_directories(dir_strings));
+        return run_again();
+    }
+
+    // The same searches and openings, in the run that is going on.
+    static std::vector<std::string> run_again() {
         std::vector<std::string> shown;
         for (const char* pattern : {"*.*", "*.GRF", "HOLIDA~1*"}) {
             DosFindData found{};
@@ -203,6 +208,30 @@ TEST_F(KeptListingTest, EveryChangeToTheFolderIsSeenAtTheNextRun) {
     }
     const std::vector<std::string> added = run({folders_->changing[0]}, kept_);
     EXPECT_NE(std::find(added.begin(), added.end(), "ADDED.GRF 32 3"), added.end());
+}
+
+// Another program cuts a kept file short while a game has its listing in use: the game neither
+// stops nor shows a listing of nothing, but reads the folder again.
+TEST_F(KeptListingTest, AKeptFileCutShortInUseIsReadAgain) {
+    const std::vector<fs::path> stack = {folders_->crowded};
+    const std::vector<std::string> read = run(stack, "");
+    run(stack, kept_);
+    const ListingKey key = key_of(stack);
+    const std::string file = listing_file(kept_.string(), key.directories);
+    ASSERT_EQ(run(stack, kept_), read) << "taken from the kept file";
+    fs::resize_file(file, 64);
+    EXPECT_EQ(run_again(), read) << "the same run, searching again";
+    // A listing whose pages are touched after the cut reads zeros, and says so.
+    ASSERT_EQ(run(stack, kept_), read) << "kept anew";
+    Listing kept;
+    ASSERT_EQ(load_listing(file, key, &kept), KeptListing::loaded);
+    ASSERT_FALSE(listing_lost(kept));
+    fs::resize_file(file, 0);
+    size_t bytes = 0;
+    for (const Listed& e : kept.entries)
+        bytes += kept.host_name(e).size();
+    EXPECT_EQ(bytes, 0u);
+    EXPECT_TRUE(listing_lost(kept));
 }
 
 TEST_F(KeptListingTest, SmallAndLinkedFoldersKeepNothing) {
