@@ -251,6 +251,10 @@ void choose_start(const CommandLine& cl, WindowTitle* title) {
 
 void start_up(const CommandLine& cl, WindowTitle* title) {
     refuse_output_over_script(cl);
+#if !defined(TESSARO_HAVE_WEB)
+    // The page's files live in the browser's memory and are read afresh at every visit.
+    dos_set_listing_folder(listing_cache_dir());
+#endif
     if (cl.dir.empty()) {
         const std::vector<std::string> dirs = default_picture_dirs();
         if (!dos_set_directories(dirs)) throw StartupError{"the picture directories cannot be read"};

@@ -56,7 +56,7 @@ appstreamcli validate --no-net "$scratch"/usr/share/metainfo/*.metainfo.xml >"$w
 home=$work/home
 mkdir -p "$home" "$work/run"
 cd "$work/run"
-export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data
+export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache
 version=$("$program" --version)
 [ "$version" = "tessaro $(dpkg-deb -f "$deb" Version)" ] || fail "--version says \"$version\""
 printf 'key Enter\nkey Enter\nkey Enter\nkey Enter\nwait 500\nkey Enter\nquit\n' >script.txt

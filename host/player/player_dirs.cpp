@@ -37,6 +37,11 @@ std::string player_pictures_dir() {
     return base.empty() ? "" : (base / "tessaro" / "pictures").string();
 }
 
+std::string listing_cache_dir() {
+    const fs::path base = base_dir("XDG_CACHE_HOME", ".cache");
+    return base.empty() ? "" : (base / "tessaro").string();
+}
+
 std::string best_grades_path() {
     const fs::path base = base_dir("XDG_DATA_HOME", ".local/share");
     return base.empty() ? "" : (base / "tessaro" / "grades.txt").string();

@@ -15,6 +15,10 @@ std::string settings_file_path();
 // $XDG_DATA_HOME/tessaro/pictures ($HOME/.local/share likewise); "" when neither gives one.
 std::string player_pictures_dir();
 
+// $XDG_CACHE_HOME/tessaro ($HOME/.cache likewise), where the listings of crowded picture folders
+// are kept between runs; "" when neither gives a directory.
+std::string listing_cache_dir();
+
 // $XDG_DATA_HOME/tessaro/grades.txt ($HOME/.local/share likewise), the best grades; "" when neither
 // gives a directory.
 std::string best_grades_path();

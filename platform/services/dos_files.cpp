@@ -17,38 +17,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/services/dos_listing.h"
+#include "platform/services/listing_cache.h"
 #include "platform/services/plain_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// An entry of a listing, its names kept in the listing's text: a crowded directory's listing is a few
-// small records and one string, not three strings an entry.
-struct Listed {
-    size_t name_at = 0;   // the host name at the text's name_at, name_len long, then the same in upper case
-    size_t alias_at = 0;  // a short alias in the listing's aliases; none (alias_len 0): the DOS name is
-                          // the host name in upper case
-    size_t layer = 0;     // which of the stacked host directories holds it
-    uint16_t name_len = 0;
-    uint8_t alias_len = 0;
-    bool directory = false;
-    char dos_fields[11];  // the DOS name as the directory entry holds it, for the searches
-};
-
-struct Listing {
-    std::string text;
-    std::string aliases;
-    std::vector<Listed> entries;
-    std::string_view host_name(const Listed& e) const { return {text.data() + e.name_at, e.name_len}; }
-    std::string_view upper_name(const Listed& e) const {
-        return {text.data() + e.name_at + e.name_len, e.name_len};
-    }
-    // "NAME.EXT", upper case, unique within the listing.
-    std::string_view dos_name(const Listed& e) const {
-        return e.alias_len != 0 ? std::string_view(aliases.data() + e.alias_at, e.alias_len) : upper_name(e);
-    }
-};
 
 // The entries of a listing that match a search's pattern, as indices in name order.
 using Matches = std::vector<uint32_t>;
@@ -79,25 +54,9 @@ constexpr size_t kept_searches = 4;
 // DOS gave a program twenty handles, five of them taken by the standard devices.
 constexpr size_t max_open_files = 15;
 
-// What a directory's own inode says of its entries: any entry added, removed or renamed changes it.
-struct DirectoryStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    nlink_t links = 0;
-    timespec modified{};
-    timespec changed{};
-    bool operator==(const DirectoryStamp& o) const {
-        return device == o.device && inode == o.inode && size == o.size && links == o.links &&
-               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
-               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
-    }
-};
-
 // The listing of the current directory, read again only when its stamp changed, so a search in a
-// crowded directory costs little. A file system's clock ticks coarsely (a second or two on some): two
-// changes within one tick leave the same stamp, so a listing read within `racy_seconds` of the
-// directory's last change is not trusted and is read again at the next search.
+// crowded directory costs little; a listing read within `racy_seconds` of the directory's last change
+// is not trusted and is read again at the next search.
 // The matches of the patterns searched last are kept with it: paging through a list searches the
 // same pattern again and again.
 struct PatternMatches {
@@ -114,7 +73,10 @@ struct CachedListing {
     std::vector<PatternMatches> patterns;
     std::vector<uint32_t> by_alias;  // the aliased entries in alias order, made at the first open
 };
-constexpr time_t racy_seconds = 2;
+
+// A listing is kept on disk between runs only when reading the directory costs more than reading a
+// file: a small folder leaves no file behind.
+constexpr size_t entries_worth_keeping = 1000;
 
 struct DosFiles {
     std::vector<std::string> directories = {"."};  // the first holds what wins a shared name
@@ -122,6 +84,7 @@ struct DosFiles {
     uint32_t next_search_id = 1;
     std::vector<std::unique_ptr<OpenFile>> open_files;
     CachedListing listing;
+    std::string listing_folder;  // where crowded directories' listings are kept between runs; "": nowhere
 };
 
 DosFiles dos_files;
@@ -247,8 +210,22 @@ bool stamp_of(const std::string& directory, DirectoryStamp* stamp) {
     return true;
 }
 
+// A listing as it is read, in strings of its own; a Listing once whole.
+struct ListingStore {
+    std::string text;
+    std::string upper;
+    std::string aliases;
+    std::vector<Listed> entries;
+    bool links = false;
+    std::string_view host_name(const Listed& e) const { return {text.data() + e.name_at, e.name_len}; }
+    std::string_view upper_name(const Listed& e) const { return {upper.data() + e.name_at, e.name_len}; }
+    std::string_view dos_name(const Listed& e) const {
+        return e.alias_len != 0 ? std::string_view(aliases.data() + e.alias_at, e.alias_len) : upper_name(e);
+    }
+};
+
 // One host directory's entries, their names added to the listing's text.
-void read_layer(size_t layer, Listing* listing) {
+void read_layer(uint16_t layer, ListingStore* listing) {
     const std::string& directory = dos_files.directories[layer];
     DIR* dir = ::opendir(directory.c_str());
     if (dir == nullptr) return;
@@ -256,16 +233,20 @@ void read_layer(size_t layer, Listing* listing) {
         const std::string_view name = found->d_name;
         if (name == "." || name == "..") continue;
         bool is_directory = false;
+        listing->links = listing->links || found->d_type == DT_LNK;
         if (!listed(directory, *found, &is_directory)) continue;
+        if (listing->entries.size() == max_listed_entries ||
+            listing->text.size() + name.size() > max_listed_text)
+            break;
         Listed entry;
         entry.layer = layer;
-        entry.name_at = listing->text.size();
+        entry.name_at = static_cast<uint32_t>(listing->text.size());
         entry.name_len = static_cast<uint16_t>(name.size());
-        entry.directory = is_directory;
+        entry.directory = is_directory ? 1 : 0;
         listing->text.append(name);
-        listing->text.append(name);
-        std::transform(listing->text.end() - static_cast<std::ptrdiff_t>(name.size()), listing->text.end(),
-                       listing->text.end() - static_cast<std::ptrdiff_t>(name.size()), upper);
+        listing->upper.append(name);
+        std::transform(listing->upper.end() - static_cast<std::ptrdiff_t>(name.size()), listing->upper.end(),
+                       listing->upper.end() - static_cast<std::ptrdiff_t>(name.size()), upper);
         listing->entries.push_back(entry);
     }
     ::closedir(dir);
@@ -280,7 +261,7 @@ using PlaceIt = std::vector<Place>::iterator;
 // Ignoring case, as the player reads the names; the exact name breaks ties, then the directory's
 // place in the stack. Eight characters at a time from `offset` on, each run that ties going on to
 // the next eight: names that share a long start (a camera's, a date's) sort as fast as any.
-void sort_places(const Listing& listing, PlaceIt first, PlaceIt last, size_t offset) {
+void sort_places(const ListingStore& listing, PlaceIt first, PlaceIt last, size_t offset) {
     const std::vector<Listed>& entries = listing.entries;
     for (PlaceIt place = first; place != last; ++place) {
         const std::string_view name = listing.upper_name(entries[place->index]);
@@ -317,9 +298,9 @@ void sort_places(const Listing& listing, PlaceIt first, PlaceIt last, size_t off
 // directories a name (ignoring case, as DOS reads it) comes from the first directory that has it.
 // Sizes are left to the searches that list the entries.
 Listing read_listing() {
-    Listing listing;
+    ListingStore listing;
     for (size_t layer = 0; layer < dos_files.directories.size(); ++layer)
-        read_layer(layer, &listing);
+        read_layer(static_cast<uint16_t>(layer), &listing);
     std::vector<Listed>& entries = listing.entries;
     std::vector<Place> order(entries.size());
     for (uint32_t i = 0; i < order.size(); ++i)
@@ -334,7 +315,7 @@ Listing read_listing() {
     size_t kept = 0;
     for (size_t run = 0; run < entries.size();) {
         size_t end = run;
-        size_t first_layer = entries[run].layer;
+        uint16_t first_layer = entries[run].layer;
         const std::string_view name = listing.upper_name(entries[run]);
         while (end < entries.size() && listing.upper_name(entries[end]) == name)
             first_layer = std::min(first_layer, entries[end++].layer);
@@ -361,13 +342,46 @@ Listing read_listing() {
     for (size_t i = 0; i < entries.size(); ++i) {
         if (plain[i]) continue;
         std::string alias = make_alias(listing.host_name(entries[i]), taken, next_number);
-        entries[i].alias_at = listing.aliases.size();
+        entries[i].alias_at = static_cast<uint32_t>(listing.aliases.size());
         entries[i].alias_len = static_cast<uint8_t>(alias.size());
         listing.aliases += alias;
         taken.aliases.insert(std::move(alias));
     }
     for (Listed& entry : entries)
         to_template(listing.dos_name(entry), entry.dos_fields);
+    const auto store = std::make_shared<const ListingStore>(std::move(listing));
+    Listing whole;
+    whole.storage = store;
+    whole.entries = store->entries;
+    whole.text = store->text;
+    whole.upper = store->upper;
+    whole.aliases = store->aliases;
+    whole.links = store->links;
+    return whole;
+}
+
+// The listing of the current directories read afresh, or taken back from the folder of kept listings
+// when one kept there is of the same directories at the same stamps, and kept there when worth it.
+Listing listing_of(const std::vector<DirectoryStamp>& stamps, bool trusted, time_t now) {
+    if (dos_files.listing_folder.empty()) return read_listing();
+    ListingKey key{{}, stamps};
+    for (const std::string& directory : dos_files.directories) {
+        std::error_code ec;
+        const fs::path path = fs::absolute(directory, ec);
+        if (ec) return read_listing();
+        key.directories.push_back(path.lexically_normal().string());
+    }
+    const std::string file = listing_file(dos_files.listing_folder, key.directories);
+    Listing listing;
+    const KeptListing kept = load_listing(file, key, &listing);
+    if (kept == KeptListing::loaded) return listing;
+    listing = read_listing();
+    if (!trusted) return listing;
+    if (listing.entries.size() >= entries_worth_keeping && !listing.links) {
+        save_listing(dos_files.listing_folder, file, listing_bytes(listing, key, now));
+    } else if (kept == KeptListing::refused) {
+        ::unlink(file.c_str());
+    }
     return listing;
 }
 
@@ -378,21 +392,22 @@ CachedListing& current_listing() {
     bool stamped = true;
     for (size_t i = 0; i < stamps.size(); ++i)
         stamped = stamp_of(dos_files.directories[i], &stamps[i]) && stamped;
-    if (stamped && cache.trusted && cache.directories == dos_files.directories && cache.stamps == stamps) {
+    if (stamped && cache.trusted && cache.directories == dos_files.directories && cache.stamps == stamps &&
+        !listing_lost(*cache.listing)) {
         return cache;
     }
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    cache.listing = std::make_shared<const Listing>(read_listing());
+    bool trusted = stamped;
+    for (const DirectoryStamp& stamp : stamps)
+        trusted = trusted && now.tv_sec - stamp.last_change() > racy_seconds;
+    cache.listing =
+        std::make_shared<const Listing>(stamped ? listing_of(stamps, trusted, now.tv_sec) : read_listing());
     cache.patterns.clear();
     cache.by_alias.clear();
     cache.directories = dos_files.directories;
     cache.stamps = stamps;
-    cache.trusted = stamped;
-    for (const DirectoryStamp& stamp : stamps) {
-        const time_t last_change = std::max(stamp.modified.tv_sec, stamp.changed.tv_sec);
-        cache.trusted = cache.trusted && now.tv_sec - last_change > racy_seconds;
-    }
+    cache.trusted = trusted;
     return cache;
 }
 
@@ -419,12 +434,32 @@ bool valid_pattern(std::string_view pattern) {
     return true;
 }
 
-bool matches(const char pattern[11], const char name[11]) {
-    for (int i = 0; i < 11; ++i) {
-        if (pattern[i] != '?' && pattern[i] != name[i]) return false;
+// A pattern as masks over a name's eleven positions, eight and three: "?" takes any character, every
+// other position only its own, so a crowded listing is searched a word at a time.
+struct PatternMask {
+    uint64_t head_mask = 0;
+    uint64_t head = 0;
+    uint32_t tail_mask = 0;
+    uint32_t tail = 0;
+    explicit PatternMask(const char pattern[11]) {
+        char mask[11];
+        for (int i = 0; i < 11; ++i)
+            mask[i] = pattern[i] == '?' ? '\0' : static_cast<char>(0xFF);
+        std::memcpy(&head_mask, mask, 8);
+        std::memcpy(&head, pattern, 8);
+        std::memcpy(&tail_mask, mask + 8, 3);
+        std::memcpy(&tail, pattern + 8, 3);
+        head &= head_mask;
+        tail &= tail_mask;
     }
-    return true;
-}
+    bool matches(const char name[11]) const {
+        uint64_t name_head;
+        uint32_t name_tail = 0;
+        std::memcpy(&name_head, name, 8);
+        std::memcpy(&name_tail, name + 8, 3);
+        return (name_head & head_mask) == head && (name_tail & tail_mask) == tail;
+    }
+};
 
 // The listing's entries that match `pattern_template`, from the cache when it was searched lately.
 std::shared_ptr<const Matches> matches_of(CachedListing& cache, const char pattern_template[11], int attrib) {
@@ -435,10 +470,13 @@ std::shared_ptr<const Matches> matches_of(CachedListing& cache, const char patte
         if (kept.key == key) return kept.matches;
     }
     auto found = std::make_shared<Matches>();
-    const std::vector<Listed>& entries = cache.listing->entries;
+    const std::span<const Listed> entries = cache.listing->entries;
+    // Room for every entry, which costs memory only as far as the matches fill it.
+    found->reserve(entries.size());
+    const PatternMask pattern(pattern_template);
     for (uint32_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].directory && !directories) continue;
-        if (matches(pattern_template, entries[i].dos_fields)) found->push_back(i);
+        if (entries[i].directory != 0 && !directories) continue;
+        if (pattern.matches(entries[i].dos_fields)) found->push_back(i);
     }
     if (cache.patterns.size() == kept_patterns) cache.patterns.erase(cache.patterns.begin());
     cache.patterns.push_back({std::move(key), found});
@@ -467,7 +505,7 @@ struct ByUpperName {
 // in upper-case name order, so the first two are one look-up; the aliases get an order of their own.
 const Listed* resolve(CachedListing& cache, const std::string& name) {
     const Listing& listing = *cache.listing;
-    const std::vector<Listed>& entries = listing.entries;
+    const std::span<const Listed> entries = listing.entries;
     const std::string wanted = upper_case(name);
     const auto [first, last] = std::equal_range(entries.begin(), entries.end(), wanted, ByUpperName{listing});
     for (auto it = first; it != last; ++it) {
@@ -626,7 +664,8 @@ bool dos_set_directory(const std::string& host_dir) {
 }
 
 bool dos_set_directories(const std::vector<std::string>& host_dirs) {
-    if (host_dirs.empty() || !std::all_of(host_dirs.begin(), host_dirs.end(), readable_directory))
+    if (host_dirs.empty() || host_dirs.size() > max_stacked_directories ||
+        !std::all_of(host_dirs.begin(), host_dirs.end(), readable_directory))
         return false;
     dos_files.directories = host_dirs;
     dos_files.searches.clear();
@@ -635,6 +674,14 @@ bool dos_set_directories(const std::vector<std::string>& host_dirs) {
 
 const std::string& dos_directory() {
     return dos_files.directories.front();
+}
+
+void dos_set_listing_folder(const std::string& folder) {
+    dos_files.listing_folder = folder;
+}
+
+const std::string& dos_listing_folder() {
+    return dos_files.listing_folder;
 }
 
 bool dos_name_char(char c) {

@@ -44,10 +44,16 @@ void dos_close(DosFile* file);
 bool dos_set_directory(const std::string& host_dir);
 // Several host directories shown as one current directory: where two hold the same name (ignoring
 // case, as DOS does), the earlier one's entry is listed and opened, the later one's is not there.
-// False, changing nothing, when any of them is not a readable directory.
+// False, changing nothing, when any of them is not a readable directory, or past 64 of them.
 bool dos_set_directories(const std::vector<std::string>& host_dirs);
 // The first of the directories shown.
 const std::string& dos_directory();
+// Platform side: the folder where the listings of crowded directories are kept between runs, so a
+// game started again in one does not read it again while it has not changed; "" (at power-on) keeps
+// none. The folder is made, private to the player, at the first listing kept; one that cannot be
+// written costs only the keeping.
+void dos_set_listing_folder(const std::string& folder);
+const std::string& dos_listing_folder();
 // Whether DOS takes `c` in a file name.
 bool dos_name_char(char c);
 // Power-on: every open file closed, every search forgotten, the current directory ".".

@@ -8,6 +8,8 @@
 // folder: 16 pictures among 8.3 names that never match, among long names that need aliases, and
 // 50,000 pictures. The listing is kept (the folder made more than the racy seconds before), as it
 // is while a player pages.
+// A new run's first search in the three kinds of 50,000-file folder when their listings are kept
+// on disk: the stat of the folder and the kept listing taken back, against the listing read afresh.
 // Run by hand: build/tests/benchmarks --benchmark_filter=Dos.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -67,6 +69,34 @@ void BM_DosOpenInAKeptListing(benchmark::State& state) {
     dos_files_reset();
 }
 BENCHMARK(BM_DosOpenInAKeptListing)->Arg(0)->Arg(9984)->Unit(benchmark::kMicrosecond);
+
+// Args: pictures, other files, whether those have long names, whether the listing is kept.
+void BM_DosFirstSearchInACrowdedFolder(benchmark::State& state) {
+    const std::string dir =
+        directory_of(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
+    const std::string kept = dir + "_kept";
+    sleep(3);  // past the seconds in which a changed directory's listing is neither trusted nor kept
+    auto first_search = [&] {
+        dos_files_reset();
+        if (state.range(3) != 0) dos_set_listing_folder(kept);
+        dos_set_directory(dir);
+        DosFindData found{};
+        return dos_find_first("*.GRF", FA_DIREC, &found);
+    };
+    first_search();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(first_search());
+    dos_files_reset();
+    fs::remove_all(kept);
+}
+BENCHMARK(BM_DosFirstSearchInACrowdedFolder)
+    ->Args({16, 49984, 0, 0})
+    ->Args({16, 49984, 0, 1})
+    ->Args({16, 49984, 1, 0})
+    ->Args({16, 49984, 1, 1})
+    ->Args({50000, 0, 0, 0})
+    ->Args({50000, 0, 0, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // One page of the list as the chooser fills it: the names up to fifteen, split for the menu.
 int list_page(DosFindData* found) {

@@ -177,6 +177,7 @@ class WindowTest : public ::testing::Test {
                                                 "DBUS_SESSION_BUS_ADDRESS=disabled:",
                                                 "XDG_CONFIG_HOME=" + (work_ / "config").string(),
                                                 "XDG_DATA_HOME=" + (work_ / "data").string(),
+                                                "XDG_CACHE_HOME=" + (work_ / "cache").string(),
                                                 "ASAN_OPTIONS=detect_leaks=0"};
         environment.insert(environment.end(), env.begin(), env.end());
         ASSERT_TRUE(game_.start(argv, environment,

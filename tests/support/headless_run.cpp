@@ -55,7 +55,8 @@ void write_files(const RunResult& run, const RunOptions& options) {
 // The run's own player directories, then the options' variables.
 std::map<std::string, std::string> environment_for(const RunOptions& options, const fs::path& dir) {
     std::map<std::string, std::string> env = {{"XDG_CONFIG_HOME", (dir / "config").string()},
-                                              {"XDG_DATA_HOME", (dir / "data").string()}};
+                                              {"XDG_DATA_HOME", (dir / "data").string()},
+                                              {"XDG_CACHE_HOME", (dir / "cache").string()}};
     for (const auto& [name, value] : options.env)
         env[name] =
             value.rfind(run_dir_mark, 0) == 0 ? (dir / value.substr(run_dir_mark.size())).string() : value;

@@ -15,9 +15,9 @@
 // Every run gets a fresh temporary working directory (removed with its RunResult), into which
 // `files` are written first; relative paths of `shot` lines land there. `--headless`,
 // `--speed fast` (unless args name a --speed), `--no-mouse` (unless `mouse` is set) and the trace
-// option are added here. The player's directories are the run's own (XDG_CONFIG_HOME and
-// XDG_DATA_HOME are `config/` and `data/` in it), so no run sees the pictures or settings of
-// whoever runs the tests.
+// option are added here. The player's directories are the run's own (XDG_CONFIG_HOME,
+// XDG_DATA_HOME and XDG_CACHE_HOME are `config/`, `data/` and `cache/` in it), so no run sees the
+// pictures, settings or kept listings of whoever runs the tests.
 #pragma once
 
 #include <filesystem>

@@ -196,6 +196,8 @@ TEST_F(PlatformResetTest, EveryGlobalGoesBackToPowerOn) {
              return kit_play("A4") == 0 && clock_us() == 500'000 && speaker_state().divisor == 1193280 / 880;
          }},
         {"DOS files", [&] { dos_set_directory(pictures); }, [] { return dos_directory() == "."; }},
+        {"DOS listing folder", [] { dos_set_listing_folder("/kept"); },
+         [] { return dos_listing_folder().empty(); }},
         {"random numbers",
          [] {
              random_seed(99);

@@ -39,24 +39,29 @@ TEST(PlayerDirsTest, XdgDirectoriesWhenAbsoluteElseUnderHome) {
         const char* home;
         const char* config;
         const char* data;
+        const char* cache;
         std::string settings_file;
         std::string pictures;
+        std::string kept_listings;
     };
     const Case cases[] = {
-        {"/home/p", "/cfg", "/dat", "/cfg/tessaro/tessaro.conf", "/dat/tessaro/pictures"},
-        {"/home/p", nullptr, nullptr, "/home/p/.config/tessaro/tessaro.conf",
-         "/home/p/.local/share/tessaro/pictures"},
-        {"/home/p", "relative", "", "/home/p/.config/tessaro/tessaro.conf",
-         "/home/p/.local/share/tessaro/pictures"},
-        {nullptr, nullptr, "/dat", "", "/dat/tessaro/pictures"},
-        {"not/absolute", nullptr, nullptr, "", ""},
+        {"/home/p", "/cfg", "/dat", "/cch", "/cfg/tessaro/tessaro.conf", "/dat/tessaro/pictures",
+         "/cch/tessaro"},
+        {"/home/p", nullptr, nullptr, nullptr, "/home/p/.config/tessaro/tessaro.conf",
+         "/home/p/.local/share/tessaro/pictures", "/home/p/.cache/tessaro"},
+        {"/home/p", "relative", "", "cache", "/home/p/.config/tessaro/tessaro.conf",
+         "/home/p/.local/share/tessaro/pictures", "/home/p/.cache/tessaro"},
+        {nullptr, nullptr, "/dat", nullptr, "", "/dat/tessaro/pictures", ""},
+        {nullptr, nullptr, nullptr, "/cch", "", "", "/cch/tessaro"},
+        {"not/absolute", nullptr, nullptr, nullptr, "", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.home ? c.home : "(no HOME)") + " " + (c.config ? c.config : "(none)"));
         const ScopedEnv home("HOME", c.home), config("XDG_CONFIG_HOME", c.config),
-            data("XDG_DATA_HOME", c.data);
+            data("XDG_DATA_HOME", c.data), cache("XDG_CACHE_HOME", c.cache);
         EXPECT_EQ(settings_file_path(), c.settings_file);
         EXPECT_EQ(player_pictures_dir(), c.pictures);
+        EXPECT_EQ(listing_cache_dir(), c.kept_listings);
     }
 }
 
