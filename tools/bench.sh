@@ -127,14 +127,15 @@ press() { xdotool key "$1"; }
 
 declare -A result
 
-# The waiting states, memory and start-up of one Tessaro binary; results under `label`.
-measure_tessaro() {
-    local label=$1 binary=$2
-    result[$label,first]=$(first_frame_ms "$binary" --dir "$pictures" "${game_options[@]}")
+# Starts `binary` in a window, with the environment given after it, and answers its title with a
+# key; the game waits at the main menu then, its process in `game_pid`.
+start_at_menu() {
+    local binary=$1
+    shift
     rm -f "$work/trace"
-    "$binary" --dir "$pictures" --trace "$work/trace" "${game_options[@]}" >/dev/null 2>&1 &
-    local pid=$!
-    pids+=("$pid")
+    env "$@" "$binary" --dir "$pictures" --trace "$work/trace" "${game_options[@]}" >/dev/null 2>&1 &
+    game_pid=$!
+    pids+=("$game_pid")
     local window
     window=$(xdotool search --sync --onlyvisible --name '^Tessaro$' | head -1)
     xdotool windowfocus --sync "$window"
@@ -142,6 +143,14 @@ measure_tessaro() {
     wait_trace '"ev":"play"'
     press space
     wait_trace '"ev":"menu"'
+}
+
+# The waiting states, memory and start-up of one Tessaro binary; results under `label`.
+measure_tessaro() {
+    local label=$1 binary=$2
+    result[$label,first]=$(first_frame_ms "$binary" --dir "$pictures" "${game_options[@]}")
+    start_at_menu "$binary"
+    local pid=$game_pid
     sleep 1
     result[$label,menu]=$(watch "$pid")
     press space
@@ -175,17 +184,8 @@ measure_tessaro() {
 # The menu after the title tune, with the sound device on the sound server.
 measure_menu_with_sound() {
     local label=$1 binary=$2
-    rm -f "$work/trace"
-    SDL_AUDIODRIVER=pulseaudio PULSE_SERVER="unix:$work/pulse/native" \
-        "$binary" --dir "$pictures" --trace "$work/trace" "${game_options[@]}" >/dev/null 2>&1 &
-    local pid=$!
-    pids+=("$pid")
-    local window
-    window=$(xdotool search --sync --onlyvisible --name '^Tessaro$' | head -1)
-    xdotool windowfocus --sync "$window"
-    wait_trace '"ev":"play"'
-    press space
-    wait_trace '"ev":"menu"'
+    start_at_menu "$binary" SDL_AUDIODRIVER=pulseaudio PULSE_SERVER="unix:$work/pulse/native"
+    local pid=$game_pid
     sleep 2  # past the silence after which the device rests
     result[$label,menu_sound]=$(watch "$pid" "$pulse_pid")
     kill "$pid"
